@@ -1,0 +1,38 @@
+#pragma once
+// The screen the game draws on: its size in pixels, its density, its orientation and how long the
+// device may sit untouched before it sleeps. The window backend reports size and density
+// (SetSize, SetDpi) when the window opens or changes; game code only reads them, except the sleep
+// timeout, which mini-games with long animations set to NeverSleep.
+// Units: pixels; dots per inch; the sleep timeout in seconds or one of the SleepTimeout constants.
+//
+// State (main thread only): the values below, kept in screen.cpp; ResetForTests restores them
+// (1280 x 720, 96 dpi, landscape, SystemSetting).
+namespace engine {
+
+struct SleepTimeout {
+    static constexpr int NeverSleep = -1;
+    static constexpr int SystemSetting = -2;
+};
+
+enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
+
+class Screen {
+public:
+    static int width();
+    static int height();
+    static float dpi();
+    // Sizes below one pixel and densities that are not positive are refused with a logged error.
+    static void SetSize(int width, int height);
+    static void SetDpi(float dpi);
+
+    static ScreenOrientation orientation();
+    static void SetOrientation(ScreenOrientation orientation);
+
+    static int sleepTimeout();
+    // Seconds (at least one) or NeverSleep / SystemSetting; anything else is refused and logged.
+    static void SetSleepTimeout(int timeout);
+
+    static void ResetForTests();
+};
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#include "engine/testing/harness.hpp"
+
+#include <unistd.h>
+
+#include <system_error>
+
+#include "engine/core/random.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/startup.hpp"
+#include "engine/core/time.hpp"
+#include "engine/storage/folders.hpp"
+#include "engine/storage/prefs.hpp"
+
+namespace engine::testing {
+
+Harness::Harness(HarnessOptions options) : options_(options) {
+    Log::SetEcho(options_.echoLogs);
+    logKey_ = Log::AddListener([this](const LogMessage& m) { logs_.push_back(m); });
+    dataDir_ = std::filesystem::temp_directory_path() /
+               ("starport-test-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    std::filesystem::create_directories(dataDir_);
+    Folders::SetDataRoot(dataDir_);
+    Prefs::ResetForTests();
+    Time::Reset();
+    Random::InitState(static_cast<int>(options_.seed));
+    world_ = std::make_unique<World>();
+}
+
+Harness::~Harness() {
+    world_.reset();
+    Log::RemoveListener(logKey_);
+    Log::SetEcho(true);
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir_, ignored);
+}
+
+void Harness::Start(const std::string& zeroScene) {
+    Startup::Run(StartupPhase::BeforeSceneLoad);
+    if (SceneManager::IsInBuild(zeroScene)) {
+        world_->LoadZeroScene(zeroScene);
+    } else {
+        SceneManager::CreateScene(zeroScene);
+    }
+    Startup::Run(StartupPhase::AfterSceneLoad);
+}
+
+void Harness::Step(int frames) {
+    for (int i = 0; i < frames; ++i) world_->Frame(options_.frameStep);
+}
+
+void Harness::RunFor(float seconds) {
+    double end = Time::unscaledTimeAsDouble() + seconds - 1e-6;
+    while (Time::unscaledTimeAsDouble() < end) world_->Frame(options_.frameStep);
+}
+
+bool Harness::RunUntil(const std::function<bool()>& condition, float timeoutSeconds) {
+    double end = Time::unscaledTimeAsDouble() + timeoutSeconds;
+    while (!condition()) {
+        if (Time::unscaledTimeAsDouble() >= end) return false;
+        world_->Frame(options_.frameStep);
+    }
+    return true;
+}
+
+int Harness::frame() const { return Time::frameCount(); }
+
+bool Harness::HasLog(LogLevel level, std::string_view fragment) const {
+    for (const LogMessage& m : logs_) {
+        if (m.level == level && m.text.find(fragment) != std::string::npos) return true;
+    }
+    return false;
+}
+
+int Harness::CountLogs(LogLevel level) const {
+    int n = 0;
+    for (const LogMessage& m : logs_) n += m.level == level ? 1 : 0;
+    return n;
+}
+
+GameObject* Harness::FindByPath(std::string_view path) {
+    std::size_t slash = path.find('/');
+    std::string_view rootName = path.substr(0, slash);
+    for (GameObject* object : World::Get().AllObjectsInOrder(false)) {
+        if (object->transform().parent() || object->name != rootName) continue;
+        if (slash == std::string_view::npos) return object;
+        if (Transform* t = object->transform().Find(path.substr(slash + 1))) {
+            if (t->gameObject().activeInHierarchy()) return &t->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+bool Harness::Screenshot(const std::string& path) { return Runtime::WriteScreenshot(path); }
+
+}  // namespace engine::testing
