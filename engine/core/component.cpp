@@ -26,21 +26,23 @@ void Component::SetEnabled(bool enabled) {
 
 bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
 
+namespace {
+// Routines need a live host on an active object; anything else is logged and starts nothing.
+bool CanHostRoutine(const GameObject* object, bool tornDown, const std::string& name) {
+    if (object && object->activeInHierarchy() && !tornDown) return true;
+    Log::Error("StartRoutine \"" + name + "\" on \"" + (object ? object->name : std::string("?")) +
+               "\": the object is inactive, so the routine was not started");
+    return false;
+}
+}  // namespace
+
 RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
-    if (!gameObject_ || !gameObject_->activeInHierarchy() || torn_) {
-        Log::Error("StartRoutine \"" + name + "\" on \"" + (gameObject_ ? gameObject_->name : std::string("?")) +
-                   "\": the object is inactive, so the routine was not started");
-        return {};
-    }
+    if (!CanHostRoutine(gameObject_, torn_, name)) return {};
     return World::Get().routines().Start(*this, std::move(routine), std::move(name));
 }
 
 RoutineHandle Component::StartRoutine(std::shared_ptr<IEnumerator> routine, std::string name) {
-    if (!gameObject_ || !gameObject_->activeInHierarchy() || torn_) {
-        Log::Error("StartRoutine \"" + name + "\" on \"" + (gameObject_ ? gameObject_->name : std::string("?")) +
-                   "\": the object is inactive, so the routine was not started");
-        return {};
-    }
+    if (!CanHostRoutine(gameObject_, torn_, name)) return {};
     if (!routine) {
         Log::Error("StartRoutine \"" + name + "\": no routine given");
         return {};

@@ -1,5 +1,7 @@
 #include "engine/platform/platform.hpp"
 
+#include "engine/core/world.hpp"
+
 #include <cctype>
 #include <cstdlib>
 
@@ -117,6 +119,10 @@ bool Application::SetPlatform(std::string_view name) {
 bool Application::isMobilePlatform() {
     RuntimePlatform platform = State().platform;
     return platform == RuntimePlatform::Android || platform == RuntimePlatform::IPhonePlayer;
+}
+
+void Application::Quit() {
+    if (World* world = World::Current()) world->RequestQuit();
 }
 
 bool Application::isEditor() {

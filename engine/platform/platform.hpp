@@ -48,6 +48,8 @@ public:
     static bool SetPlatform(std::string_view name);
 
     static bool isMobilePlatform();  // Android and iPhone
+    // Asks the game loop to stop after this frame; the quit hooks run and the preferences are saved.
+    static void Quit();
     static bool isEditor();
     static bool isDebugBuild();
     // Lets a test see how a release build (false) or a debug build (true) behaves.

@@ -4,6 +4,8 @@
 
 namespace engine {
 
-void IEnumerator::Reset() { throw std::logic_error("Reset is not supported by this enumerator"); }
+void IEnumerator::Reset() {
+    throw std::logic_error("Reset is not supported by this enumerator");
+}
 
 }  // namespace engine

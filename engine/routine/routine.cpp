@@ -41,6 +41,8 @@ Yield Routine::Current() const {
     return handle_.promise().current;
 }
 
-void Routine::Reset() { throw std::logic_error("Reset is not supported by a coroutine routine"); }
+void Routine::Reset() {
+    throw std::logic_error("Reset is not supported by a coroutine routine");
+}
 
 }  // namespace engine

@@ -20,8 +20,8 @@ struct RoutineEntry {
     std::vector<std::shared_ptr<IEnumerator>> stack;
     Yield wait;  // what the innermost enumerator waits on (never Kind::Nested)
     Yield::Kind kind = Yield::Kind::NextFrame;
-    double deadline = 0.0;      // seconds waits, on the clock of the kind
-    int waitFrame = 0;          // Time::frameCount() when the wait was yielded
+    double deadline = 0.0;        // seconds waits, on the clock of the kind
+    int waitFrame = 0;            // Time::frameCount() when the wait was yielded
     std::uint64_t startPass = 0;  // the scheduler's pass counter when it was started
     std::shared_ptr<RoutineState> state;
     bool live = true;            // false once retired (kept in the list until compaction)
@@ -83,7 +83,9 @@ RoutineScheduler& RoutineScheduler::Current() {
     return fallback;
 }
 
-void RoutineScheduler::SetCurrent(RoutineScheduler* scheduler) { current_ = scheduler; }
+void RoutineScheduler::SetCurrent(RoutineScheduler* scheduler) {
+    current_ = scheduler;
+}
 
 RoutineHandle RoutineScheduler::Start(const Object& host, Routine routine, std::string name) {
     if (!routine.IsValid()) {
@@ -93,7 +95,8 @@ RoutineHandle RoutineScheduler::Start(const Object& host, Routine routine, std::
     return Start(host, std::make_shared<Routine>(std::move(routine)), std::move(name));
 }
 
-RoutineHandle RoutineScheduler::Start(const Object& host, std::shared_ptr<IEnumerator> routine, std::string name) {
+RoutineHandle RoutineScheduler::Start(const Object& host, std::shared_ptr<IEnumerator> routine,
+                                      std::string name) {
     if (!routine) {
         Log::Error("RoutineScheduler: cannot start a null routine \"" + name + "\"");
         return {};
@@ -150,7 +153,8 @@ int RoutineScheduler::CountFor(const Object& host) const {
     const std::uint64_t hostId = host.GetInstanceID();
     int count = 0;
     for (const auto& entry : entries_) {
-        if (entry->live && !entry->stopRequested && entry->hostId == hostId && entry->host.GetObject()) ++count;
+        if (entry->live && !entry->stopRequested && entry->hostId == hostId && entry->host.GetObject())
+            ++count;
     }
     return count;
 }
@@ -160,9 +164,15 @@ RoutineHandle RoutineScheduler::Running() const {
     return RoutineHandle(running_->state);
 }
 
-void RoutineScheduler::RunUpdatePhase() { RunPhase(Phase::Update); }
-void RoutineScheduler::RunFixedPhase() { RunPhase(Phase::Fixed); }
-void RoutineScheduler::RunEndOfFramePhase() { RunPhase(Phase::EndOfFrame); }
+void RoutineScheduler::RunUpdatePhase() {
+    RunPhase(Phase::Update);
+}
+void RoutineScheduler::RunFixedPhase() {
+    RunPhase(Phase::Fixed);
+}
+void RoutineScheduler::RunEndOfFramePhase() {
+    RunPhase(Phase::EndOfFrame);
+}
 
 void RoutineScheduler::RunPhase(Phase phase) {
     const PhaseClock clock{++pass_, Time::frameCount(), Time::timeAsDouble(), Time::unscaledTimeAsDouble()};
@@ -214,24 +224,32 @@ bool RoutineScheduler::Ready(RoutineEntry& entry, Phase phase, const PhaseClock&
     if (entry.startPass == clock.pass) return false;
     const bool update = phase == Phase::Update;
     switch (entry.kind) {
-        case Yield::Kind::NextFrame: return update && entry.waitFrame != clock.frame;
-        case Yield::Kind::EndOfFrame: return phase == Phase::EndOfFrame;
-        case Yield::Kind::FixedStep: return phase == Phase::Fixed;
+        case Yield::Kind::NextFrame:
+            return update && entry.waitFrame != clock.frame;
+        case Yield::Kind::EndOfFrame:
+            return phase == Phase::EndOfFrame;
+        case Yield::Kind::FixedStep:
+            return phase == Phase::Fixed;
         case Yield::Kind::Seconds:
-            return update && entry.waitFrame != clock.frame && clock.time + kDeadlineTolerance >= entry.deadline;
+            return update && entry.waitFrame != clock.frame &&
+                   clock.time + kDeadlineTolerance >= entry.deadline;
         case Yield::Kind::RealSeconds:
             return update && entry.waitFrame != clock.frame &&
                    clock.unscaledTime + kDeadlineTolerance >= entry.deadline;
-        case Yield::Kind::Until: return update && entry.wait.As<WaitUntil>()->condition();
-        case Yield::Kind::While: return update && !entry.wait.As<WaitWhile>()->condition();
+        case Yield::Kind::Until:
+            return update && entry.wait.As<WaitUntil>()->condition();
+        case Yield::Kind::While:
+            return update && !entry.wait.As<WaitWhile>()->condition();
         case Yield::Kind::Custom:
             return update && !(*entry.wait.As<std::shared_ptr<CustomYieldInstruction>>())->keepWaiting();
-        case Yield::Kind::Async: return update && (*entry.wait.As<AsyncOperationPtr>())->isDone();
+        case Yield::Kind::Async:
+            return update && (*entry.wait.As<AsyncOperationPtr>())->isDone();
         case Yield::Kind::Handle: {
             const RoutineHandle& handle = *entry.wait.As<RoutineHandle>();
             return !handle.IsRunning() && (update || handle.state_->endedPass == clock.pass);
         }
-        case Yield::Kind::Nested: return false;  // never parked: nested enumerators are pushed
+        case Yield::Kind::Nested:
+            return false;  // never parked: nested enumerators are pushed
     }
     return false;
 }
@@ -273,7 +291,8 @@ bool RoutineScheduler::Receive(RoutineEntry& entry, Yield wait) {
     switch (wait.kind()) {
         case Yield::Kind::NextFrame:
         case Yield::Kind::EndOfFrame:
-        case Yield::Kind::FixedStep: break;
+        case Yield::Kind::FixedStep:
+            break;
         case Yield::Kind::Seconds:
             entry.deadline = Time::timeAsDouble() + SecondsFrom(wait.As<WaitForSeconds>()->seconds, entry);
             break;
@@ -284,7 +303,8 @@ bool RoutineScheduler::Receive(RoutineEntry& entry, Yield wait) {
         case Yield::Kind::Until: {
             const auto& condition = wait.As<WaitUntil>()->condition;
             if (!condition) {
-                Log::Error("RoutineScheduler: " + Describe(entry) + " yielded a WaitUntil without a condition");
+                Log::Error("RoutineScheduler: " + Describe(entry) +
+                           " yielded a WaitUntil without a condition");
                 wait = Yield::NextFrame();
             } else if (condition()) {
                 return true;
@@ -294,7 +314,8 @@ bool RoutineScheduler::Receive(RoutineEntry& entry, Yield wait) {
         case Yield::Kind::While: {
             const auto& condition = wait.As<WaitWhile>()->condition;
             if (!condition) {
-                Log::Error("RoutineScheduler: " + Describe(entry) + " yielded a WaitWhile without a condition");
+                Log::Error("RoutineScheduler: " + Describe(entry) +
+                           " yielded a WaitWhile without a condition");
                 wait = Yield::NextFrame();
             } else if (!condition()) {
                 return true;

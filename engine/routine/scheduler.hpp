@@ -93,11 +93,11 @@ private:
 
     std::vector<std::unique_ptr<detail::RoutineEntry>> entries_;  // start order
     detail::RoutineEntry* running_ = nullptr;
-    std::uint64_t pass_ = 0;    // counts phases run
-    int depth_ = 0;             // phases and steps in progress; entries_ is compacted only at 0
-    int phaseDepth_ = 0;        // phases in progress
-    std::size_t retired_ = 0;   // retired entries still in entries_
-    bool anyEnded_ = false;     // a routine ended during the current phase
+    std::uint64_t pass_ = 0;   // counts phases run
+    int depth_ = 0;            // phases and steps in progress; entries_ is compacted only at 0
+    int phaseDepth_ = 0;       // phases in progress
+    std::size_t retired_ = 0;  // retired entries still in entries_
+    bool anyEnded_ = false;    // a routine ended during the current phase
 
     static inline RoutineScheduler* current_ = nullptr;
 };

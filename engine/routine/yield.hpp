@@ -57,9 +57,8 @@ public:
 
     // A shared custom wait, async operation or enumerator (or anything derived from one).
     template <class T>
-        requires(std::derived_from<T, CustomYieldInstruction> || std::derived_from<T, AsyncOperation> ||
-                 std::derived_from<T, IEnumerator>)
-    Yield(std::shared_ptr<T> pointer) {
+    requires(std::derived_from<T, CustomYieldInstruction> || std::derived_from<T, AsyncOperation> ||
+             std::derived_from<T, IEnumerator>) Yield(std::shared_ptr<T> pointer) {
         if constexpr (std::derived_from<T, IEnumerator>) {
             value_ = std::shared_ptr<IEnumerator>(std::move(pointer));
         } else if constexpr (std::derived_from<T, CustomYieldInstruction>) {
@@ -71,10 +70,11 @@ public:
 
     // An enumerator moved in by value, e.g. `co_yield Child();` for a Routine.
     template <class E>
-        requires(!std::same_as<std::remove_cvref_t<E>, Yield> && !std::is_lvalue_reference_v<E> &&
-                 std::derived_from<std::remove_cvref_t<E>, IEnumerator>)
-    Yield(E&& enumerator)
-        : value_(std::shared_ptr<IEnumerator>(std::make_shared<std::remove_cvref_t<E>>(std::move(enumerator)))) {}
+    requires(!std::same_as<std::remove_cvref_t<E>, Yield> && !std::is_lvalue_reference_v<E> &&
+             std::derived_from<std::remove_cvref_t<E>, IEnumerator>) Yield(E&& enumerator)
+        : value_(
+              std::shared_ptr<IEnumerator>(std::make_shared<std::remove_cvref_t<E>>(std::move(enumerator)))) {
+    }
 
     static Yield NextFrame() { return {}; }
 

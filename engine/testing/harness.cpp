@@ -11,6 +11,8 @@
 #include "engine/core/time.hpp"
 #include "engine/storage/folders.hpp"
 #include "engine/storage/prefs.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/platform/screen.hpp"
 
 namespace engine::testing {
 
@@ -22,6 +24,8 @@ Harness::Harness(HarnessOptions options) : options_(options) {
     std::filesystem::create_directories(dataDir_);
     Folders::SetDataRoot(dataDir_);
     Prefs::ResetForTests();
+    Application::ResetForTests();
+    Screen::ResetForTests();
     Time::Reset();
     Random::InitState(static_cast<int>(options_.seed));
     world_ = std::make_unique<World>();
