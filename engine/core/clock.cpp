@@ -27,9 +27,9 @@ std::int64_t FloorDiv(std::int64_t value, std::int64_t divisor) {
 std::int64_t DaysFromCivil(std::int64_t year, int month, int day) {
     year -= month <= 2 ? 1 : 0;
     const std::int64_t era = FloorDiv(year, 400);
-    const std::int64_t yearOfEra = year - era * 400;                                  // 0..399
-    const int shiftedMonth = month > 2 ? month - 3 : month + 9;                       // March = 0
-    const std::int64_t dayOfYear = (153 * shiftedMonth + 2) / 5 + day - 1;            // 0..365
+    const std::int64_t yearOfEra = year - era * 400;                        // 0..399
+    const int shiftedMonth = month > 2 ? month - 3 : month + 9;             // March = 0
+    const std::int64_t dayOfYear = (153 * shiftedMonth + 2) / 5 + day - 1;  // 0..365
     const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
     return era * 146097 + dayOfEra - 719468;
 }
@@ -37,7 +37,7 @@ std::int64_t DaysFromCivil(std::int64_t year, int month, int day) {
 void CivilFromDays(std::int64_t days, DateTime& out) {
     days += 719468;
     const std::int64_t era = FloorDiv(days, 146097);
-    const std::int64_t dayOfEra = days - era * 146097;                                          // 0..146096
+    const std::int64_t dayOfEra = days - era * 146097;  // 0..146096
     const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
     const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
     const std::int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;
@@ -103,8 +103,8 @@ bool ZoneFileExists(std::string_view zone) {
 
 std::string DateTime::ToString() const {
     char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", year, month, day, hour, minute, second,
-                  millisecond);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", year, month, day, hour, minute,
+                  second, millisecond);
     return text;
 }
 
@@ -114,9 +114,13 @@ std::int64_t Clock::NowUtcMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
 }
 
-DateTime Clock::ToUtc(std::int64_t utcMs) { return MsToFields(utcMs); }
+DateTime Clock::ToUtc(std::int64_t utcMs) {
+    return MsToFields(utcMs);
+}
 
-std::int64_t Clock::FromUtc(const DateTime& utc) { return FieldsToMs(utc); }
+std::int64_t Clock::FromUtc(const DateTime& utc) {
+    return FieldsToMs(utc);
+}
 
 int Clock::UtcOffsetMinutes(std::int64_t utcMs) {
     return static_cast<int>(OffsetSeconds(FloorDiv(utcMs, kMsPerSecond)) / 60);
@@ -138,7 +142,8 @@ std::int64_t Clock::FromLocal(const DateTime& local) {
     const std::int64_t withOffsetBefore = wallMs - offsetBefore * kMsPerSecond;
     const bool afterFits = OffsetSeconds(FloorDiv(withOffsetAfter, kMsPerSecond)) == offsetAfter;
     const bool beforeFits = OffsetSeconds(FloorDiv(withOffsetBefore, kMsPerSecond)) == offsetBefore;
-    if (afterFits && beforeFits) return withOffsetAfter < withOffsetBefore ? withOffsetAfter : withOffsetBefore;
+    if (afterFits && beforeFits)
+        return withOffsetAfter < withOffsetBefore ? withOffsetAfter : withOffsetBefore;
     if (afterFits) return withOffsetAfter;
     if (beforeFits) return withOffsetBefore;
     // In a spring gap: read the wall time with the offset before the change, which lands the
@@ -150,7 +155,9 @@ DateTime Clock::AddDays(const DateTime& local, int days) {
     return MsToFields(FieldsToMs(local) + static_cast<std::int64_t>(days) * kMsPerDay);
 }
 
-std::int64_t Clock::AddLocalDays(std::int64_t utcMs, int days) { return FromLocal(AddDays(ToLocal(utcMs), days)); }
+std::int64_t Clock::AddLocalDays(std::int64_t utcMs, int days) {
+    return FromLocal(AddDays(ToLocal(utcMs), days));
+}
 
 std::int64_t Clock::StartOfLocalDay(std::int64_t utcMs) {
     DateTime local = ToLocal(utcMs);
@@ -161,7 +168,8 @@ std::int64_t Clock::StartOfLocalDay(std::int64_t utcMs) {
 int Clock::LocalDaysBetween(std::int64_t fromUtcMs, std::int64_t toUtcMs) {
     const DateTime from = ToLocal(fromUtcMs);
     const DateTime to = ToLocal(toUtcMs);
-    return static_cast<int>(DaysFromCivil(to.year, to.month, to.day) - DaysFromCivil(from.year, from.month, from.day));
+    return static_cast<int>(DaysFromCivil(to.year, to.month, to.day) -
+                            DaysFromCivil(from.year, from.month, from.day));
 }
 
 int Clock::DayOfWeek(const DateTime& date) {
@@ -170,11 +178,17 @@ int Clock::DayOfWeek(const DateTime& date) {
     return static_cast<int>(((days % 7) + 7 + 4) % 7);
 }
 
-void Clock::SetNowForTests(std::int64_t utcMs) { nowOverride_ = utcMs; }
+void Clock::SetNowForTests(std::int64_t utcMs) {
+    nowOverride_ = utcMs;
+}
 
-void Clock::AdvanceNowForTests(std::int64_t milliseconds) { nowOverride_ = NowUtcMs() + milliseconds; }
+void Clock::AdvanceNowForTests(std::int64_t milliseconds) {
+    nowOverride_ = NowUtcMs() + milliseconds;
+}
 
-void Clock::ClearNowOverride() { nowOverride_.reset(); }
+void Clock::ClearNowOverride() {
+    nowOverride_.reset();
+}
 
 bool Clock::SetTimeZoneForTests(std::string_view zone) {
     if (zone.empty() || !(ZoneFileExists(zone) || LooksLikePosixRule(zone))) {

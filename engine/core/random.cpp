@@ -49,7 +49,8 @@ void Random::EnsureSeeded() {
     std::random_device device;
     const std::uint64_t high = device();
     const std::uint64_t low = device();
-    const auto ticks = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const auto ticks =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     state_ = StateFromSeed((high << 32) ^ low ^ ticks);
     seeded_ = true;
 }
@@ -78,7 +79,9 @@ std::uint64_t Random::Below(std::uint64_t bound) {
     return static_cast<std::uint64_t>(product >> 64);
 }
 
-double Random::Unit() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }
+double Random::Unit() {
+    return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0);
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (minInclusive == maxExclusive) return minInclusive;
@@ -128,10 +131,9 @@ Quaternion Random::rotation() {
     // Uniform unit quaternion from three uniform numbers.
     const double u1 = Unit(), u2 = Unit(), u3 = Unit();
     const double a = std::sqrt(1.0 - u1), b = std::sqrt(u1);
-    return Quaternion::Normalize({static_cast<float>(a * std::sin(kTwoPi * u2)),
-                                  static_cast<float>(a * std::cos(kTwoPi * u2)),
-                                  static_cast<float>(b * std::sin(kTwoPi * u3)),
-                                  static_cast<float>(b * std::cos(kTwoPi * u3))});
+    return Quaternion::Normalize(
+        {static_cast<float>(a * std::sin(kTwoPi * u2)), static_cast<float>(a * std::cos(kTwoPi * u2)),
+         static_cast<float>(b * std::sin(kTwoPi * u3)), static_cast<float>(b * std::cos(kTwoPi * u3))});
 }
 
 Color Random::ColorHSV(float hueMin, float hueMax, float saturationMin, float saturationMax, float valueMin,

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "engine/math/math_diagnostics.hpp"
 
 namespace engine {
 namespace {
@@ -29,7 +30,14 @@ void LogHookFailure(const char* hookName, const Component& component, const std:
 World::World() {
     assert(current_ == nullptr && "only one World at a time");
     current_ = this;
+    mainThread_ = std::this_thread::get_id();
+    // The math library links nothing; its misuse reports reach the log from here.
+    MathDiagnostics::SetSink([](std::string_view message) { Log::Error(message); });
     RoutineScheduler::SetCurrent(&routines_);
+}
+
+void World::AssertMainThread() {
+    assert(std::this_thread::get_id() == mainThread_ && "runtime objects are main-thread only");
 }
 
 World::~World() {
@@ -205,6 +213,7 @@ int World::TargetSceneForNewObject() const {
 }
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {
+    AssertMainThread();
     auto owned = std::unique_ptr<GameObject>(new GameObject());
     GameObject& object = *owned;
     object.name = std::move(name);
@@ -245,6 +254,7 @@ void World::RegisterComponent(Component& c) {
 }
 
 Component& GameObject::Attach(std::unique_ptr<Component> component, Component::Cloner cloner) {
+    World::AssertMainThread();
     Component& c = *component;
     c.gameObject_ = this;
     c.cloner_ = cloner;
@@ -392,6 +402,7 @@ void World::RefreshActiveInHierarchy(GameObject& object, bool parentActive) {
 }
 
 void GameObject::SetActive(bool active) {
+    World::AssertMainThread();
     if (activeSelf_ == active) return;
     World& world = World::Get();
     bool wasActive = activeInHierarchy_;
@@ -458,6 +469,7 @@ void DestroyImmediate(Object* target) {
 }
 
 void World::Destroy(Object& target, float delay) {
+    AssertMainThread();
     if (!target.IsAlive()) return;
     if (delay > 0.f) {
         delayedDestroys_.push_back({RefBase(&target), Time::timeAsDouble() + delay});

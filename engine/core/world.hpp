@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -38,6 +39,8 @@ public:
 
     static World& Get();
     static World* Current() { return current_; }
+    // Debug builds stop when runtime objects are touched from another thread.
+    static void AssertMainThread();
 
     // One frame with this much real time elapsed (headless runs pass a fixed step).
     void Frame(float realDelta);
@@ -179,6 +182,7 @@ private:
     bool HasTimedCalls(const Component& host, const std::string* name) const;
 
     static inline World* current_ = nullptr;
+    static inline std::thread::id mainThread_{};
 
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<GameObject>> objects_;

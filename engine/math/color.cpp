@@ -48,9 +48,13 @@ Color Color::FromHex(std::string_view hex) {
     return white();
 }
 
-std::string Color::ToHex(bool includeAlpha) const { return Color32(*this).ToHex(includeAlpha); }
+std::string Color::ToHex(bool includeAlpha) const {
+    return Color32(*this).ToHex(includeAlpha);
+}
 
-Color Color::Lerp(Color from, Color to, float t) { return LerpUnclamped(from, to, Mathf::Clamp01(t)); }
+Color Color::Lerp(Color from, Color to, float t) {
+    return LerpUnclamped(from, to, Mathf::Clamp01(t));
+}
 
 Color Color::HSVToRGB(float hue, float saturation, float value) {
     const float h = Mathf::Repeat(hue, 1.f) * 6.f;
@@ -60,12 +64,18 @@ Color Color::HSVToRGB(float hue, float saturation, float value) {
     const float q = value * (1.f - saturation * fraction);
     const float t = value * (1.f - saturation * (1.f - fraction));
     switch (sector) {
-        case 0: return {value, t, p};
-        case 1: return {q, value, p};
-        case 2: return {p, value, t};
-        case 3: return {p, q, value};
-        case 4: return {t, p, value};
-        default: return {value, p, q};
+        case 0:
+            return {value, t, p};
+        case 1:
+            return {q, value, p};
+        case 2:
+            return {p, value, t};
+        case 3:
+            return {p, q, value};
+        case 4:
+            return {t, p, value};
+        default:
+            return {value, p, q};
     }
 }
 

@@ -16,7 +16,8 @@ struct Color {
     float a = 1.f;
 
     constexpr Color() = default;
-    constexpr Color(float red, float green, float blue, float alpha = 1.f) : r(red), g(green), b(blue), a(alpha) {}
+    constexpr Color(float red, float green, float blue, float alpha = 1.f)
+        : r(red), g(green), b(blue), a(alpha) {}
 
     static constexpr Color white() { return {1.f, 1.f, 1.f, 1.f}; }
     static constexpr Color black() { return {0.f, 0.f, 0.f, 1.f}; }
@@ -52,13 +53,25 @@ struct Color {
     std::string ToString() const;  // "RGBA(1.000, 0.500, 0.000, 1.000)"
 };
 
-constexpr Color operator+(Color x, Color y) { return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a}; }
-constexpr Color operator-(Color x, Color y) { return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a}; }
+constexpr Color operator+(Color x, Color y) {
+    return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a};
+}
+constexpr Color operator-(Color x, Color y) {
+    return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a};
+}
 // Channel by channel: a tint.
-constexpr Color operator*(Color x, Color y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
-constexpr Color operator*(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a * f}; }
-constexpr Color operator*(float f, Color c) { return {c.r * f, c.g * f, c.b * f, c.a * f}; }
-constexpr Color operator/(Color c, float d) { return {c.r / d, c.g / d, c.b / d, c.a / d}; }
+constexpr Color operator*(Color x, Color y) {
+    return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
+}
+constexpr Color operator*(Color c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a * f};
+}
+constexpr Color operator*(float f, Color c) {
+    return {c.r * f, c.g * f, c.b * f, c.a * f};
+}
+constexpr Color operator/(Color c, float d) {
+    return {c.r / d, c.g / d, c.b / d, c.a / d};
+}
 bool operator==(Color x, Color y);
 
 }  // namespace engine

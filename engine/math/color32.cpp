@@ -19,7 +19,8 @@ std::uint8_t LerpByte(std::uint8_t from, std::uint8_t to, float t) {
 
 }  // namespace
 
-Color32::Color32(Color color) : r(ToByte(color.r)), g(ToByte(color.g)), b(ToByte(color.b)), a(ToByte(color.a)) {}
+Color32::Color32(Color color)
+    : r(ToByte(color.r)), g(ToByte(color.g)), b(ToByte(color.b)), a(ToByte(color.a)) {}
 
 Color32 Color32::Lerp(Color32 from, Color32 to, float t) {
     t = Mathf::Clamp01(t);

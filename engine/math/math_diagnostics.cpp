@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void MathDiagnostics::SetSink(Sink sink) { sink_ = sink; }
+void MathDiagnostics::SetSink(Sink sink) {
+    sink_ = sink;
+}
 
 void MathDiagnostics::Report(std::string_view message) {
     if (sink_ != nullptr) {

@@ -108,8 +108,14 @@ float Mathf::Round(float f) {
     return static_cast<float>(rounded);
 }
 
-int Mathf::RoundToInt(float f) { return SaturatingToInt(Round(f)); }
-int Mathf::FloorToInt(float f) { return SaturatingToInt(std::floor(static_cast<double>(f))); }
-int Mathf::CeilToInt(float f) { return SaturatingToInt(std::ceil(static_cast<double>(f))); }
+int Mathf::RoundToInt(float f) {
+    return SaturatingToInt(Round(f));
+}
+int Mathf::FloorToInt(float f) {
+    return SaturatingToInt(std::floor(static_cast<double>(f)));
+}
+int Mathf::CeilToInt(float f) {
+    return SaturatingToInt(std::ceil(static_cast<double>(f)));
+}
 
 }  // namespace engine

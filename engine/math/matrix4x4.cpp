@@ -19,7 +19,9 @@ bool ValidIndex(int index, const char* what) {
     return false;
 }
 
-float SafeReciprocal(float value) { return std::fabs(value) < kZeroScale ? 0.f : 1.f / value; }
+float SafeReciprocal(float value) {
+    return std::fabs(value) < kZeroScale ? 0.f : 1.f / value;
+}
 
 }  // namespace
 
@@ -93,7 +95,8 @@ Matrix4x4 Matrix4x4::InverseTRS(Vector3 position, Quaternion rotation, Vector3 s
     for (int row = 0; row < 3; ++row) {
         const float factor = inverseScale[row];
         for (int column = 0; column < 3; ++column) result(row, column) = r(column, row) * factor;
-        result(row, 3) = -(result(row, 0) * position.x + result(row, 1) * position.y + result(row, 2) * position.z);
+        result(row, 3) =
+            -(result(row, 0) * position.x + result(row, 1) * position.y + result(row, 2) * position.z);
     }
     return result;
 }
@@ -223,7 +226,8 @@ std::string Matrix4x4::ToString() const {
     char line[128];
     for (int row = 0; row < 4; ++row) {
         const Matrix4x4& a = *this;
-        std::snprintf(line, sizeof line, "%.5f\t%.5f\t%.5f\t%.5f\n", a(row, 0), a(row, 1), a(row, 2), a(row, 3));
+        std::snprintf(line, sizeof line, "%.5f\t%.5f\t%.5f\t%.5f\n", a(row, 0), a(row, 1), a(row, 2),
+                      a(row, 3));
         text += line;
     }
     return text;

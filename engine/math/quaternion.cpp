@@ -33,8 +33,12 @@ float WrapDegrees(double degrees) {
     return result;
 }
 
-Quaternion Scaled(Quaternion q, float factor) { return {q.x * factor, q.y * factor, q.z * factor, q.w * factor}; }
-Quaternion Sum(Quaternion a, Quaternion b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
+Quaternion Scaled(Quaternion q, float factor) {
+    return {q.x * factor, q.y * factor, q.z * factor, q.w * factor};
+}
+Quaternion Sum(Quaternion a, Quaternion b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
+}
 
 // The rotation whose matrix has the given orthonormal columns.
 Quaternion FromBasis(Vector3 right, Vector3 up, Vector3 forward) {
@@ -69,14 +73,15 @@ Quaternion FromBasis(Vector3 right, Vector3 up, Vector3 forward) {
         qy = (m12 + m21) / s;
         qz = 0.25 * s;
     }
-    return Quaternion::Normalize({static_cast<float>(qx), static_cast<float>(qy), static_cast<float>(qz),
-                                  static_cast<float>(qw)});
+    return Quaternion::Normalize(
+        {static_cast<float>(qx), static_cast<float>(qy), static_cast<float>(qz), static_cast<float>(qw)});
 }
 
 }  // namespace
 
 Quaternion Quaternion::Euler(float xDegrees, float yDegrees, float zDegrees) {
-    const double hx = xDegrees * kDeg2Rad * 0.5, hy = yDegrees * kDeg2Rad * 0.5, hz = zDegrees * kDeg2Rad * 0.5;
+    const double hx = xDegrees * kDeg2Rad * 0.5, hy = yDegrees * kDeg2Rad * 0.5,
+                 hz = zDegrees * kDeg2Rad * 0.5;
     const double sx = std::sin(hx), cx = std::cos(hx);
     const double sy = std::sin(hy), cy = std::cos(hy);
     const double sz = std::sin(hz), cz = std::cos(hz);
@@ -85,7 +90,9 @@ Quaternion Quaternion::Euler(float xDegrees, float yDegrees, float zDegrees) {
             static_cast<float>(cy * cx * sz - sy * sx * cz), static_cast<float>(cy * cx * cz + sy * sx * sz)};
 }
 
-Quaternion Quaternion::Euler(Vector3 eulerDegrees) { return Euler(eulerDegrees.x, eulerDegrees.y, eulerDegrees.z); }
+Quaternion Quaternion::Euler(Vector3 eulerDegrees) {
+    return Euler(eulerDegrees.x, eulerDegrees.y, eulerDegrees.z);
+}
 
 Vector3 Quaternion::eulerAngles() const {
     const double qx = x, qy = y, qz = z, qw = w;
@@ -121,8 +128,9 @@ Vector3 Quaternion::eulerAngles() const {
 }
 
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
-    const double length = std::sqrt(static_cast<double>(axis.x) * axis.x + static_cast<double>(axis.y) * axis.y +
-                                    static_cast<double>(axis.z) * axis.z);
+    const double length =
+        std::sqrt(static_cast<double>(axis.x) * axis.x + static_cast<double>(axis.y) * axis.y +
+                  static_cast<double>(axis.z) * axis.z);
     if (length < 1e-12) return identity();
     const double half = degrees * kDeg2Rad * 0.5;
     const double factor = std::sin(half) / length;
@@ -155,7 +163,9 @@ float Quaternion::Angle(Quaternion a, Quaternion b) {
     return dot > kSameRotationDot ? 0.f : std::acos(dot) * 2.f * Mathf::Rad2Deg;
 }
 
-Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
+    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     a = Normalize(a);
@@ -177,7 +187,9 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     return Normalize(Sum(Scaled(a, static_cast<float>(weightA)), Scaled(b, static_cast<float>(weightB))));
 }
 
-Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
     if (Dot(a, b) < 0.f) b = Scaled(b, -1.f);
@@ -186,7 +198,8 @@ Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
 
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta) {
     const float angle = Angle(from, to);
-    if (angle == 0.f) return to;
+    // Arriving returns to itself, so callers can test for arrival with ==.
+    if (angle == 0.f || maxDegreesDelta >= angle) return to;
     return SlerpUnclamped(from, to, Mathf::Min(1.f, maxDegreesDelta / angle));
 }
 
@@ -227,21 +240,31 @@ Quaternion Quaternion::Normalize(Quaternion q) {
 
 float& Quaternion::operator[](int index) {
     switch (index) {
-        case 0: return x;
-        case 1: return y;
-        case 2: return z;
-        case 3: return w;
-        default: return IndexOutOfRange(index);
+        case 0:
+            return x;
+        case 1:
+            return y;
+        case 2:
+            return z;
+        case 3:
+            return w;
+        default:
+            return IndexOutOfRange(index);
     }
 }
 
 float Quaternion::operator[](int index) const {
     switch (index) {
-        case 0: return x;
-        case 1: return y;
-        case 2: return z;
-        case 3: return w;
-        default: return IndexOutOfRange(index);
+        case 0:
+            return x;
+        case 1:
+            return y;
+        case 2:
+            return z;
+        case 3:
+            return w;
+        default:
+            return IndexOutOfRange(index);
     }
 }
 
@@ -263,6 +286,8 @@ Vector3 operator*(Quaternion rotation, Vector3 point) {
     return point + uv * rotation.w + Vector3::Cross(u, uv);
 }
 
-bool operator==(Quaternion a, Quaternion b) { return std::fabs(Quaternion::Dot(a, b)) > kSameRotationDot; }
+bool operator==(Quaternion a, Quaternion b) {
+    return std::fabs(Quaternion::Dot(a, b)) > kSameRotationDot;
+}
 
 }  // namespace engine

@@ -37,7 +37,9 @@ struct Quaternion {
     // Angle in [0, 360]; for the identity the axis is right.
     void ToAngleAxis(float& degrees, Vector3& axis) const;
 
-    static constexpr float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static constexpr float Dot(Quaternion a, Quaternion b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
     // The true inverse (conjugate over the squared norm); the identity for a zero quaternion.
     static Quaternion Inverse(Quaternion rotation);
     // Smallest angle in degrees [0, 180] that turns a into b.
@@ -48,7 +50,8 @@ struct Quaternion {
     static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
     static Quaternion Lerp(Quaternion a, Quaternion b, float t);
     static Quaternion LerpUnclamped(Quaternion a, Quaternion b, float t);
-    // Turns from towards to by at most maxDegreesDelta, never past it.
+    // Turns from towards to by at most maxDegreesDelta, never past it; a step that would reach
+    // the target returns to exactly. A negative step turns away.
     static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta);
 
     // The rotation that turns forward (z) to forward and up (y) as close to upwards as possible.

@@ -25,28 +25,38 @@ float& IndexOutOfRange(int index) {
 
 float& Vector2::operator[](int index) {
     switch (index) {
-        case 0: return x;
-        case 1: return y;
-        default: return IndexOutOfRange(index);
+        case 0:
+            return x;
+        case 1:
+            return y;
+        default:
+            return IndexOutOfRange(index);
     }
 }
 
 float Vector2::operator[](int index) const {
     switch (index) {
-        case 0: return x;
-        case 1: return y;
-        default: return IndexOutOfRange(index);
+        case 0:
+            return x;
+        case 1:
+            return y;
+        default:
+            return IndexOutOfRange(index);
     }
 }
 
-float Vector2::magnitude() const { return std::sqrt(sqrMagnitude()); }
+float Vector2::magnitude() const {
+    return std::sqrt(sqrMagnitude());
+}
 
 Vector2 Vector2::normalized() const {
     const float length = magnitude();
     return length > kNormalizeMinLength ? *this / length : zero();
 }
 
-void Vector2::Normalize() { *this = normalized(); }
+void Vector2::Normalize() {
+    *this = normalized();
+}
 
 std::string Vector2::ToString() const {
     char text[64];
@@ -54,14 +64,19 @@ std::string Vector2::ToString() const {
     return text;
 }
 
-float Vector2::Distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
+float Vector2::Distance(Vector2 a, Vector2 b) {
+    return (a - b).magnitude();
+}
 
-Vector2 Vector2::Lerp(Vector2 a, Vector2 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Vector2 Vector2::Lerp(Vector2 a, Vector2 b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Vector2 Vector2::MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta) {
     const Vector2 toTarget = target - current;
     const float sqrDistance = toTarget.sqrMagnitude();
-    if (sqrDistance == 0.f || (maxDistanceDelta >= 0.f && sqrDistance <= maxDistanceDelta * maxDistanceDelta)) {
+    if (sqrDistance == 0.f ||
+        (maxDistanceDelta >= 0.f && sqrDistance <= maxDistanceDelta * maxDistanceDelta)) {
         return target;
     }
     return current + toTarget / std::sqrt(sqrDistance) * maxDistanceDelta;
@@ -101,6 +116,8 @@ Vector2 Vector2::SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVel
     return result;
 }
 
-bool operator==(Vector2 a, Vector2 b) { return (a - b).sqrMagnitude() < kEqualSqrDistance; }
+bool operator==(Vector2 a, Vector2 b) {
+    return (a - b).sqrMagnitude() < kEqualSqrDistance;
+}
 
 }  // namespace engine

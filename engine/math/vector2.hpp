@@ -47,8 +47,12 @@ struct Vector2 {
     // Angle in [-180, 180], positive when to lies counter-clockwise of from.
     static float SignedAngle(Vector2 from, Vector2 to);
     static constexpr Vector2 Scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
-    static constexpr Vector2 Min(Vector2 a, Vector2 b) { return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y}; }
-    static constexpr Vector2 Max(Vector2 a, Vector2 b) { return {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y}; }
+    static constexpr Vector2 Min(Vector2 a, Vector2 b) {
+        return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y};
+    }
+    static constexpr Vector2 Max(Vector2 a, Vector2 b) {
+        return {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y};
+    }
     // Mirrors inDirection on the line whose normal is inNormal (expected unit length).
     static Vector2 Reflect(Vector2 inDirection, Vector2 inNormal);
     // The part of vector along onNormal; zero when onNormal is zero.
@@ -65,15 +69,31 @@ struct Vector2 {
     Vector2& operator/=(float divisor) { return x /= divisor, y /= divisor, *this; }
 };
 
-constexpr Vector2 operator+(Vector2 a, Vector2 b) { return {a.x + b.x, a.y + b.y}; }
-constexpr Vector2 operator-(Vector2 a, Vector2 b) { return {a.x - b.x, a.y - b.y}; }
-constexpr Vector2 operator-(Vector2 v) { return {-v.x, -v.y}; }
-constexpr Vector2 operator*(Vector2 v, float factor) { return {v.x * factor, v.y * factor}; }
-constexpr Vector2 operator*(float factor, Vector2 v) { return {v.x * factor, v.y * factor}; }
+constexpr Vector2 operator+(Vector2 a, Vector2 b) {
+    return {a.x + b.x, a.y + b.y};
+}
+constexpr Vector2 operator-(Vector2 a, Vector2 b) {
+    return {a.x - b.x, a.y - b.y};
+}
+constexpr Vector2 operator-(Vector2 v) {
+    return {-v.x, -v.y};
+}
+constexpr Vector2 operator*(Vector2 v, float factor) {
+    return {v.x * factor, v.y * factor};
+}
+constexpr Vector2 operator*(float factor, Vector2 v) {
+    return {v.x * factor, v.y * factor};
+}
 // Component-wise, like Scale.
-constexpr Vector2 operator*(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
-constexpr Vector2 operator/(Vector2 v, float divisor) { return {v.x / divisor, v.y / divisor}; }
-constexpr Vector2 operator/(Vector2 a, Vector2 b) { return {a.x / b.x, a.y / b.y}; }
+constexpr Vector2 operator*(Vector2 a, Vector2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+constexpr Vector2 operator/(Vector2 v, float divisor) {
+    return {v.x / divisor, v.y / divisor};
+}
+constexpr Vector2 operator/(Vector2 a, Vector2 b) {
+    return {a.x / b.x, a.y / b.y};
+}
 bool operator==(Vector2 a, Vector2 b);
 
 }  // namespace engine

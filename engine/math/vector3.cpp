@@ -24,30 +24,42 @@ float& IndexOutOfRange(int index) {
 
 float& Vector3::operator[](int index) {
     switch (index) {
-        case 0: return x;
-        case 1: return y;
-        case 2: return z;
-        default: return IndexOutOfRange(index);
+        case 0:
+            return x;
+        case 1:
+            return y;
+        case 2:
+            return z;
+        default:
+            return IndexOutOfRange(index);
     }
 }
 
 float Vector3::operator[](int index) const {
     switch (index) {
-        case 0: return x;
-        case 1: return y;
-        case 2: return z;
-        default: return IndexOutOfRange(index);
+        case 0:
+            return x;
+        case 1:
+            return y;
+        case 2:
+            return z;
+        default:
+            return IndexOutOfRange(index);
     }
 }
 
-float Vector3::magnitude() const { return std::sqrt(sqrMagnitude()); }
+float Vector3::magnitude() const {
+    return std::sqrt(sqrMagnitude());
+}
 
 Vector3 Vector3::normalized() const {
     const float length = magnitude();
     return length > kNormalizeMinLength ? *this / length : zero();
 }
 
-void Vector3::Normalize() { *this = normalized(); }
+void Vector3::Normalize() {
+    *this = normalized();
+}
 
 std::string Vector3::ToString() const {
     char text[96];
@@ -55,14 +67,19 @@ std::string Vector3::ToString() const {
     return text;
 }
 
-float Vector3::Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
+float Vector3::Distance(Vector3 a, Vector3 b) {
+    return (a - b).magnitude();
+}
 
-Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta) {
     const Vector3 toTarget = target - current;
     const float sqrDistance = toTarget.sqrMagnitude();
-    if (sqrDistance == 0.f || (maxDistanceDelta >= 0.f && sqrDistance <= maxDistanceDelta * maxDistanceDelta)) {
+    if (sqrDistance == 0.f ||
+        (maxDistanceDelta >= 0.f && sqrDistance <= maxDistanceDelta * maxDistanceDelta)) {
         return target;
     }
     return current + toTarget / std::sqrt(sqrDistance) * maxDistanceDelta;
@@ -94,7 +111,9 @@ Vector3 Vector3::Project(Vector3 vector, Vector3 onNormal) {
     return onNormal * (Dot(vector, onNormal) / sqrLength);
 }
 
-Vector3 Vector3::ProjectOnPlane(Vector3 vector, Vector3 planeNormal) { return vector - Project(vector, planeNormal); }
+Vector3 Vector3::ProjectOnPlane(Vector3 vector, Vector3 planeNormal) {
+    return vector - Project(vector, planeNormal);
+}
 
 Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
                             float maxSpeed, float deltaTime) {
@@ -120,6 +139,8 @@ Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVel
     return output;
 }
 
-bool operator==(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() < kEqualSqrDistance; }
+bool operator==(Vector3 a, Vector3 b) {
+    return (a - b).sqrMagnitude() < kEqualSqrDistance;
+}
 
 }  // namespace engine

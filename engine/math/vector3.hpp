@@ -82,12 +82,24 @@ struct Vector3 {
     Vector3& operator/=(float d) { return x /= d, y /= d, z /= d, *this; }
 };
 
-constexpr Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-constexpr Vector3 operator-(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-constexpr Vector3 operator-(Vector3 v) { return {-v.x, -v.y, -v.z}; }
-constexpr Vector3 operator*(Vector3 v, float f) { return {v.x * f, v.y * f, v.z * f}; }
-constexpr Vector3 operator*(float f, Vector3 v) { return {v.x * f, v.y * f, v.z * f}; }
-constexpr Vector3 operator/(Vector3 v, float d) { return {v.x / d, v.y / d, v.z / d}; }
+constexpr Vector3 operator+(Vector3 a, Vector3 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+constexpr Vector3 operator-(Vector3 a, Vector3 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+constexpr Vector3 operator-(Vector3 v) {
+    return {-v.x, -v.y, -v.z};
+}
+constexpr Vector3 operator*(Vector3 v, float f) {
+    return {v.x * f, v.y * f, v.z * f};
+}
+constexpr Vector3 operator*(float f, Vector3 v) {
+    return {v.x * f, v.y * f, v.z * f};
+}
+constexpr Vector3 operator/(Vector3 v, float d) {
+    return {v.x / d, v.y / d, v.z / d};
+}
 bool operator==(Vector3 a, Vector3 b);
 // Without these, both sides would quietly convert to Vector2 and lose z; use Scale.
 Vector3 operator*(Vector3 a, Vector3 b) = delete;

@@ -24,32 +24,46 @@ float& IndexOutOfRange(int index) {
 
 float& Vector4::operator[](int index) {
     switch (index) {
-        case 0: return x;
-        case 1: return y;
-        case 2: return z;
-        case 3: return w;
-        default: return IndexOutOfRange(index);
+        case 0:
+            return x;
+        case 1:
+            return y;
+        case 2:
+            return z;
+        case 3:
+            return w;
+        default:
+            return IndexOutOfRange(index);
     }
 }
 
 float Vector4::operator[](int index) const {
     switch (index) {
-        case 0: return x;
-        case 1: return y;
-        case 2: return z;
-        case 3: return w;
-        default: return IndexOutOfRange(index);
+        case 0:
+            return x;
+        case 1:
+            return y;
+        case 2:
+            return z;
+        case 3:
+            return w;
+        default:
+            return IndexOutOfRange(index);
     }
 }
 
-float Vector4::magnitude() const { return std::sqrt(sqrMagnitude()); }
+float Vector4::magnitude() const {
+    return std::sqrt(sqrMagnitude());
+}
 
 Vector4 Vector4::normalized() const {
     const float length = magnitude();
     return length > kNormalizeMinLength ? *this / length : zero();
 }
 
-void Vector4::Normalize() { *this = normalized(); }
+void Vector4::Normalize() {
+    *this = normalized();
+}
 
 std::string Vector4::ToString() const {
     char text[128];
@@ -57,14 +71,19 @@ std::string Vector4::ToString() const {
     return text;
 }
 
-float Vector4::Distance(Vector4 a, Vector4 b) { return (a - b).magnitude(); }
+float Vector4::Distance(Vector4 a, Vector4 b) {
+    return (a - b).magnitude();
+}
 
-Vector4 Vector4::Lerp(Vector4 a, Vector4 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Vector4 Vector4::Lerp(Vector4 a, Vector4 b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Vector4 Vector4::MoveTowards(Vector4 current, Vector4 target, float maxDistanceDelta) {
     const Vector4 toTarget = target - current;
     const float sqrDistance = toTarget.sqrMagnitude();
-    if (sqrDistance == 0.f || (maxDistanceDelta >= 0.f && sqrDistance <= maxDistanceDelta * maxDistanceDelta)) {
+    if (sqrDistance == 0.f ||
+        (maxDistanceDelta >= 0.f && sqrDistance <= maxDistanceDelta * maxDistanceDelta)) {
         return target;
     }
     return current + toTarget / std::sqrt(sqrDistance) * maxDistanceDelta;
@@ -84,6 +103,8 @@ Vector4 Vector4::Project(Vector4 vector, Vector4 onNormal) {
     return onNormal * (Dot(vector, onNormal) / sqrLength);
 }
 
-bool operator==(Vector4 a, Vector4 b) { return (a - b).sqrMagnitude() < kEqualSqrDistance; }
+bool operator==(Vector4 a, Vector4 b) {
+    return (a - b).sqrMagnitude() < kEqualSqrDistance;
+}
 
 }  // namespace engine

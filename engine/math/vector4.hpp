@@ -41,7 +41,9 @@ struct Vector4 {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
     }
     static Vector4 MoveTowards(Vector4 current, Vector4 target, float maxDistanceDelta);
-    static constexpr Vector4 Scale(Vector4 a, Vector4 b) { return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w}; }
+    static constexpr Vector4 Scale(Vector4 a, Vector4 b) {
+        return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w};
+    }
     static Vector4 Min(Vector4 a, Vector4 b);
     static Vector4 Max(Vector4 a, Vector4 b);
     static Vector4 Project(Vector4 vector, Vector4 onNormal);
@@ -52,12 +54,24 @@ struct Vector4 {
     Vector4& operator/=(float d) { return x /= d, y /= d, z /= d, w /= d, *this; }
 };
 
-constexpr Vector4 operator+(Vector4 a, Vector4 b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
-constexpr Vector4 operator-(Vector4 a, Vector4 b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
-constexpr Vector4 operator-(Vector4 v) { return {-v.x, -v.y, -v.z, -v.w}; }
-constexpr Vector4 operator*(Vector4 v, float f) { return {v.x * f, v.y * f, v.z * f, v.w * f}; }
-constexpr Vector4 operator*(float f, Vector4 v) { return {v.x * f, v.y * f, v.z * f, v.w * f}; }
-constexpr Vector4 operator/(Vector4 v, float d) { return {v.x / d, v.y / d, v.z / d, v.w / d}; }
+constexpr Vector4 operator+(Vector4 a, Vector4 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
+}
+constexpr Vector4 operator-(Vector4 a, Vector4 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
+}
+constexpr Vector4 operator-(Vector4 v) {
+    return {-v.x, -v.y, -v.z, -v.w};
+}
+constexpr Vector4 operator*(Vector4 v, float f) {
+    return {v.x * f, v.y * f, v.z * f, v.w * f};
+}
+constexpr Vector4 operator*(float f, Vector4 v) {
+    return {v.x * f, v.y * f, v.z * f, v.w * f};
+}
+constexpr Vector4 operator/(Vector4 v, float d) {
+    return {v.x / d, v.y / d, v.z / d, v.w / d};
+}
 bool operator==(Vector4 a, Vector4 b);
 
 }  // namespace engine
