@@ -1,10 +1,12 @@
 #include "app/registration.hpp"
 
 #include "engine/core/scene_manager.hpp"
+#include "framework/base/startup_registration.hpp"
 
 namespace app {
 
 void RegisterEverything() {
+    Zorv::RegisterStartup();
     // The zero scene is empty: the framework's initialisers start the game from it.
     engine::SceneManager::RegisterScene("InitScene", [](engine::Scene) {});
 }

@@ -36,6 +36,8 @@ World::World() {
     RoutineScheduler::SetCurrent(&routines_);
 }
 
+bool World::IsMainThread() { return current_ == nullptr || std::this_thread::get_id() == mainThread_; }
+
 void World::AssertMainThread() {
     assert(std::this_thread::get_id() == mainThread_ && "runtime objects are main-thread only");
 }
@@ -185,6 +187,8 @@ void World::RunFixedSteps() {
 void World::CompactLists() {
     auto compact = [](PhaseList& list) {
         std::erase_if(list.items, [&](Component* c) { return !c || c->torn_ || !(c->hooks_ & list.hookBit); });
+        // Components torn down before their first phase are still waiting in `pending`.
+        std::erase_if(list.pending, [](Component* c) { return !c || c->torn_; });
     };
     bool anyDead = !graveyard_.empty();
     if (anyDead) {

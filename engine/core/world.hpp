@@ -41,6 +41,7 @@ public:
     static World* Current() { return current_; }
     // Debug builds stop when runtime objects are touched from another thread.
     static void AssertMainThread();
+    static bool IsMainThread();
 
     // One frame with this much real time elapsed (headless runs pass a fixed step).
     void Frame(float realDelta);

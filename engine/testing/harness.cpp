@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <system_error>
 
 #include "engine/core/random.hpp"
+#include "engine/input/input.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/startup.hpp"
@@ -27,6 +29,7 @@ Harness::Harness(HarnessOptions options) : options_(options) {
     Application::ResetForTests();
     Screen::ResetForTests();
     Time::Reset();
+    Input::Reset();
     Random::InitState(static_cast<int>(options_.seed));
     world_ = std::make_unique<World>();
 }
@@ -93,6 +96,41 @@ GameObject* Harness::FindByPath(std::string_view path) {
         }
     }
     return nullptr;
+}
+
+void Harness::PointerDown(Vector2 screen) {
+    Input::FeedMouseMove(screen);
+    Input::FeedMouseButton(0, true, screen);
+    Step();
+}
+
+void Harness::PointerMove(Vector2 screen) {
+    Input::FeedMouseMove(screen);
+    Step();
+}
+
+void Harness::PointerUp(Vector2 screen) {
+    Input::FeedMouseButton(0, false, screen);
+    Step();
+}
+
+void Harness::Tap(Vector2 screen) {
+    PointerDown(screen);
+    PointerUp(screen);
+}
+
+void Harness::Drag(Vector2 from, Vector2 to, float seconds) {
+    PointerDown(from);
+    int steps = std::max(1, static_cast<int>(seconds / options_.frameStep));
+    for (int i = 1; i <= steps; ++i) PointerMove(Vector2::Lerp(from, to, static_cast<float>(i) / steps));
+    PointerUp(to);
+}
+
+void Harness::Key(KeyCode key) {
+    Input::FeedKey(key, true);
+    Step();
+    Input::FeedKey(key, false);
+    Step();
 }
 
 bool Harness::Screenshot(const std::string& path) { return Runtime::WriteScreenshot(path); }

@@ -20,6 +20,8 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
+#include "engine/input/key_code.hpp"
+#include "engine/math/vector2.hpp"
 
 namespace engine::testing {
 
@@ -54,6 +56,18 @@ public:
     bool HasLog(LogLevel level, std::string_view fragment) const;
     int CountLogs(LogLevel level) const;
     void ClearLogs() { logs_.clear(); }
+
+    // --- injected input at screen points (pixels, lower-left origin); drives the mouse, touch 0 and
+    // everything built on them. Each call steps the frames it needs. ---
+    void PointerDown(Vector2 screen);
+    void PointerMove(Vector2 screen);
+    void PointerUp(Vector2 screen);
+    // Down in one frame, up in the next.
+    void Tap(Vector2 screen);
+    // Down at `from`, moves over `seconds` of frames, up at `to`.
+    void Drag(Vector2 from, Vector2 to, float seconds = 0.3f);
+    // Down in one frame, up in the next.
+    void Key(KeyCode key);
 
     // An active object by path from a scene root: "Canvas/Panel/Button".
     static GameObject* FindByPath(std::string_view path);
