@@ -11,6 +11,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/render/frame_renderer.hpp"
 #include "engine/storage/folders.hpp"
 
 namespace {
@@ -98,5 +99,6 @@ int main(int argc, char** argv) {
         backend = engine::CreateNullBackend();
         backend->Open(engine::WindowConfig{});
     }
+    engine::FrameRenderer::Install();
     return engine::Runtime::Run(*backend, options);
 }

@@ -1,6 +1,7 @@
 #include "app/registration.hpp"
 
 #include "engine/core/scene_manager.hpp"
+#include "engine/render/render_demo.hpp"
 #include "framework/base/startup_registration.hpp"
 
 namespace app {
@@ -9,6 +10,7 @@ void RegisterEverything() {
     Zorv::RegisterStartup();
     // The zero scene is empty: the framework's initialisers start the game from it.
     engine::SceneManager::RegisterScene("InitScene", [](engine::Scene) {});
+    engine::RegisterRenderDemo();
 }
 
 }  // namespace app

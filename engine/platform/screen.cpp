@@ -75,4 +75,21 @@ void Screen::ResetForTests() {
     State() = ScreenState{};
 }
 
+namespace {
+std::function<void(const Color&)>& ClearHandler() {
+    static std::function<void(const Color&)> handler;
+    return handler;
+}
+}  // namespace
+
+void Screen::ClearNow(const Color& color) {
+    if (ClearHandler()) {
+        ClearHandler()(color);
+    } else {
+        Log::Warning("Screen.ClearNow: no renderer is installed");
+    }
+}
+
+void Screen::SetClearNowHandler(std::function<void(const Color&)> handler) { ClearHandler() = std::move(handler); }
+
 }  // namespace engine

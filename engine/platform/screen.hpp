@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+
+#include "engine/math/color.hpp"
 // The screen the game draws on: its size in pixels, its density, its orientation and how long the
 // device may sit untouched before it sleeps. The window backend reports size and density
 // (SetSize, SetDpi) when the window opens or changes; game code only reads them, except the sleep
@@ -31,6 +34,10 @@ public:
     static int sleepTimeout();
     // Seconds (at least one) or NeverSleep / SystemSetting; anything else is refused and logged.
     static void SetSleepTimeout(int timeout);
+
+    // Clears the screen to a colour at once (the renderer installs how).
+    static void ClearNow(const Color& color);
+    static void SetClearNowHandler(std::function<void(const Color&)> handler);
 
     static void ResetForTests();
 };

@@ -2,11 +2,17 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "engine/audio/audio_system.hpp"
 #include "engine/core/log.hpp"
+#include "engine/input/input.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/screen.hpp"
+#include "engine/render/frame_renderer.hpp"
+#include "engine/render/sdl_render_device.hpp"
 
 namespace engine {
 namespace {
@@ -14,6 +20,9 @@ namespace {
 class SdlBackend final : public Backend {
 public:
     ~SdlBackend() override {
+        AudioSystem::Shutdown();
+        // The device draws with our renderer, so it goes first.
+        if (renderer_) FrameRenderer::SetDevice(CreateNullRenderDevice());
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
         if (initialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -42,7 +51,11 @@ public:
             Log::Warning(std::string("SDL renderer could not start: ") + SDL_GetError());
             return false;
         }
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         UpdateScreenSize();
+        FrameRenderer::SetDevice(CreateWindowRenderDevice(renderer_));
+        FrameRenderer::Install();
+        AudioSystem::UseDeviceOutput();
         return true;
     }
 
@@ -62,8 +75,38 @@ public:
                     }
                     break;
                 case SDL_KEYDOWN:
-                    if (event.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+                case SDL_KEYUP:
+                    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+                    if (!event.key.repeat) {
+                        KeyCode key = TranslateKey(event.key.keysym.sym);
+                        if (key != KeyCode::None) Input::FeedKey(key, event.type == SDL_KEYDOWN);
+                    }
                     break;
+                case SDL_MOUSEMOTION:
+                    if (event.motion.which != SDL_TOUCH_MOUSEID) Input::FeedMouseMove(ToScreen(event.motion.x, event.motion.y));
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP:
+                    if (event.button.which != SDL_TOUCH_MOUSEID) {
+                        int button = event.button.button == SDL_BUTTON_LEFT    ? 0
+                                     : event.button.button == SDL_BUTTON_RIGHT ? 1
+                                     : event.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+                        if (button >= 0) {
+                            Input::FeedMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN,
+                                                   ToScreen(event.button.x, event.button.y));
+                        }
+                    }
+                    break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERMOTION:
+                case SDL_FINGERUP: {
+                    // Finger positions are normalised with y down; our screen points have y up.
+                    Vector2 point(event.tfinger.x * static_cast<float>(Screen::width()),
+                                  (1.f - event.tfinger.y) * static_cast<float>(Screen::height()));
+                    Input::FeedTouch(FingerIndex(event.tfinger.fingerId, event.type == SDL_FINGERUP),
+                                     event.type != SDL_FINGERUP, point);
+                    break;
+                }
                 default: break;
             }
         }
@@ -71,8 +114,11 @@ public:
     }
 
     void Present() override {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+        // A frame nobody drew (no render slot installed yet) shows black, not stale pixels.
+        if (!FrameRenderer::TakeFrameDrawn()) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
         SDL_RenderPresent(renderer_);
     }
 
@@ -80,6 +126,63 @@ public:
     const char* name() const override { return "sdl"; }
 
 private:
+    // Window coordinates (points, y down) to screen pixels with the origin at the lower left.
+    Vector2 ToScreen(int x, int y) const {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        float sx = static_cast<float>(Screen::width()) / static_cast<float>(std::max(1, ww));
+        float sy = static_cast<float>(Screen::height()) / static_cast<float>(std::max(1, wh));
+        return Vector2(static_cast<float>(x) * sx, static_cast<float>(Screen::height()) - static_cast<float>(y) * sy);
+    }
+
+    // SDL finger ids are arbitrary numbers; the game sees small ids in the order fingers went down.
+    int FingerIndex(SDL_FingerID id, bool lifting) {
+        for (std::size_t i = 0; i < fingers_.size(); ++i) {
+            if (fingers_[i] == id) {
+                if (lifting) fingers_[i] = -1;
+                return static_cast<int>(i);
+            }
+        }
+        for (std::size_t i = 0; i < fingers_.size(); ++i) {
+            if (fingers_[i] == -1) {
+                fingers_[i] = lifting ? -1 : id;
+                return static_cast<int>(i);
+            }
+        }
+        fingers_.push_back(lifting ? -1 : id);
+        return static_cast<int>(fingers_.size() - 1);
+    }
+
+    static KeyCode TranslateKey(SDL_Keycode key) {
+        if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+        if (key >= SDLK_0 && key <= SDLK_9) {
+            return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
+        }
+        if (key >= SDLK_F1 && key <= SDLK_F12) {
+            return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
+        }
+        switch (key) {
+            case SDLK_ESCAPE: return KeyCode::Escape;
+            case SDLK_AC_BACK: return KeyCode::Escape;
+            case SDLK_SPACE: return KeyCode::Space;
+            case SDLK_RETURN: return KeyCode::Return;
+            case SDLK_BACKSPACE: return KeyCode::Backspace;
+            case SDLK_TAB: return KeyCode::Tab;
+            case SDLK_DELETE: return KeyCode::Delete;
+            case SDLK_LEFT: return KeyCode::LeftArrow;
+            case SDLK_RIGHT: return KeyCode::RightArrow;
+            case SDLK_UP: return KeyCode::UpArrow;
+            case SDLK_DOWN: return KeyCode::DownArrow;
+            case SDLK_LSHIFT: return KeyCode::LeftShift;
+            case SDLK_RSHIFT: return KeyCode::RightShift;
+            case SDLK_LCTRL: return KeyCode::LeftControl;
+            case SDLK_RCTRL: return KeyCode::RightControl;
+            case SDLK_LALT: return KeyCode::LeftAlt;
+            case SDLK_RALT: return KeyCode::RightAlt;
+            default: return KeyCode::None;
+        }
+    }
+
     void UpdateScreenSize() {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -94,6 +197,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool initialised_ = false;
+    std::vector<SDL_FingerID> fingers_;
 };
 
 }  // namespace

@@ -1,0 +1,52 @@
+#pragma once
+// FrameRenderer: draws each frame's cameras through the current RenderDevice, in the World's render
+// slot, and takes screenshots.
+//
+// It installs itself into World::Current() the first time a camera or renderer is made there (or
+// when Install() is called), so nothing needs wiring per scene. Each frame: with no camera the
+// output is black; otherwise cameras draw from lowest depth, each clearing to its background colour
+// (SolidColor) and drawing its visible renderers in Renderer draw order.
+//
+// Device: the window backend sets its own with SetDevice; without one the frame renderer draws into
+// an offscreen software surface the size of the Screen, which is what headless runs and tests read
+// back. Screenshot(path) writes the last frame as a PNG (a window device's frame is drawn again
+// offscreen for it). Install() also registers Screenshot as the Runtime's screenshot writer.
+//
+// State (main thread only): the device, the World it is installed in and the last-frame flag, kept
+// in frame_renderer.cpp.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/color.hpp"
+#include "engine/math/color32.hpp"
+#include "engine/render/render_device.hpp"
+
+namespace engine {
+
+class Camera;
+class Renderer;
+
+class FrameRenderer {
+public:
+    // Idempotent per World; safe before any World exists (only the screenshot writer is set then).
+    static void Install();
+    // Null goes back to the default offscreen device.
+    static void SetDevice(std::unique_ptr<RenderDevice> device);
+    static RenderDevice& device();
+
+    // Draws one frame now (the render slot calls this once per frame).
+    static void RenderFrame();
+    // Fills the screen with one colour at once, until the next frame draws.
+    static void ClearNow(Color color);
+    static bool Screenshot(const std::string& path);
+    // The last frame, bottom row first (drawn again offscreen when the device cannot read back).
+    static bool ReadLastFrame(std::vector<Color32>& pixels, int& width, int& height);
+    // True once per frame drawn since the last call; the window backend clears frames nobody drew.
+    static bool TakeFrameDrawn();
+
+    // The renderers `camera` draws, in draw order.
+    static std::vector<Renderer*> DrawList(const Camera& camera);
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// RenderDevice: the narrow drawing interface the frame renderer draws through. The SDL device
+// draws with an SDL renderer (the window's, or a software one on an offscreen surface for headless
+// runs); the null device draws nothing.
+//
+// Units: output pixels from the lower-left corner (x right, y up); texture coordinates from 0 to 1
+// with (0, 0) at the texture's lower-left corner. Colours are straight (not premultiplied) alpha.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/color.hpp"
+#include "engine/math/color32.hpp"
+#include "engine/math/vector2.hpp"
+
+namespace engine {
+
+class Texture2D;
+
+// One textured quad: corners in order lower left, lower right, upper right, upper left of the
+// sprite (any shape on screen: rotation and tilt make parallelograms).
+struct QuadDraw {
+    const Texture2D* texture = nullptr;
+    std::array<Vector2, 4> corners;  // output pixels
+    std::array<Vector2, 4> uvs;      // texture coordinates
+    Color color = Color::white();    // multiplies the texture
+    // Pixel size the whole texture has at the drawn scale; a vector texture is rasterized near it.
+    int rasterWidth = 0;
+    int rasterHeight = 0;
+    // Draws the texture's shape in `color` alone (the outline effect).
+    bool silhouette = false;
+};
+
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+
+    // Starts a frame at this output size; a different size re-creates an offscreen surface.
+    virtual void BeginFrame(int width, int height) = 0;
+    virtual void Clear(Color color) = 0;
+    virtual void DrawQuad(const QuadDraw& quad) = 0;
+    virtual void EndFrame() = 0;
+
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    // True when the last frame's pixels stay readable after it ends (offscreen surfaces).
+    virtual bool canReadBack() const = 0;
+    // The last frame, bottom row first; false when this device cannot read back.
+    virtual bool ReadPixels(std::vector<Color32>& pixels, int& width, int& height) = 0;
+};
+
+std::unique_ptr<RenderDevice> CreateNullRenderDevice();
+// A software renderer drawing into an offscreen surface; needs no display.
+std::unique_ptr<RenderDevice> CreateOffscreenRenderDevice(int width, int height);
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "engine/render/texture2d.hpp"
+
+#include <algorithm>
+#include <atomic>
+
+#include "engine/core/log.hpp"
+
+namespace engine {
+namespace {
+
+std::atomic<std::uint64_t> nextTextureId{1};
+
+int ClampSize(int value, const char* what) {
+    if (value >= 1 && value <= Texture2D::kMaxSize) return value;
+    Log::Error(std::string("Texture2D: ") + what + " " + std::to_string(value) + " is out of range 1.." +
+               std::to_string(Texture2D::kMaxSize) + "; clamped");
+    return std::clamp(value, 1, Texture2D::kMaxSize);
+}
+
+}  // namespace
+
+Texture2D::Texture2D(int width, int height)
+    : width_(ClampSize(width, "width")),
+      height_(ClampSize(height, "height")),
+      pixels_(static_cast<std::size_t>(width_) * height_, Color32(0, 0, 0, 0)),
+      id_(nextTextureId++) {}
+
+std::size_t Texture2D::IndexClamped(int x, int y) const {
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    return static_cast<std::size_t>(y) * width_ + x;
+}
+
+Color Texture2D::GetPixel(int x, int y) const { return Color(pixels_[IndexClamped(x, y)]); }
+
+Color32 Texture2D::GetPixel32(int x, int y) const { return pixels_[IndexClamped(x, y)]; }
+
+void Texture2D::SetPixel(int x, int y, Color color) { SetPixel32(x, y, Color32(color)); }
+
+void Texture2D::SetPixel32(int x, int y, Color32 color) {
+    if (!InRange(x, y)) return;
+    pixels_[static_cast<std::size_t>(y) * width_ + x] = color;
+}
+
+std::vector<Color> Texture2D::GetPixels() const {
+    std::vector<Color> out;
+    out.reserve(pixels_.size());
+    for (Color32 p : pixels_) out.emplace_back(p);
+    return out;
+}
+
+std::vector<Color32> Texture2D::GetPixels32() const { return pixels_; }
+
+void Texture2D::SetPixels(const std::vector<Color>& pixels) {
+    if (pixels.size() != pixels_.size()) {
+        Log::Error("Texture2D " + name + ": SetPixels got " + std::to_string(pixels.size()) + " pixels, needs " +
+                   std::to_string(pixels_.size()));
+        return;
+    }
+    std::transform(pixels.begin(), pixels.end(), pixels_.begin(), [](Color c) { return Color32(c); });
+}
+
+void Texture2D::SetPixels32(const std::vector<Color32>& pixels) {
+    if (pixels.size() != pixels_.size()) {
+        Log::Error("Texture2D " + name + ": SetPixels32 got " + std::to_string(pixels.size()) + " pixels, needs " +
+                   std::to_string(pixels_.size()));
+        return;
+    }
+    pixels_ = pixels;
+}
+
+void Texture2D::Fill(Color color) { std::fill(pixels_.begin(), pixels_.end(), Color32(color)); }
+
+void Texture2D::Apply() {
+    ++version_;
+    // A painted texture no longer matches its vector source.
+    vectorSource_.clear();
+}
+
+}  // namespace engine
