@@ -1,5 +1,7 @@
 #include "app/registration.hpp"
 
+#include "app/audio_demo.hpp"
+
 #include "engine/core/scene_manager.hpp"
 #include "engine/render/render_demo.hpp"
 #include "framework/base/startup_registration.hpp"
@@ -11,6 +13,7 @@ void RegisterEverything() {
     // The zero scene is empty: the framework's initialisers start the game from it.
     engine::SceneManager::RegisterScene("InitScene", [](engine::Scene) {});
     engine::RegisterRenderDemo();
+    RegisterAudioDemo();
 }
 
 }  // namespace app
