@@ -1,5 +1,7 @@
 #include "engine/platform/screen.hpp"
 
+#include <optional>
+
 #include <cmath>
 #include <string>
 
@@ -71,9 +73,6 @@ void Screen::SetSleepTimeout(int timeout) {
     State().sleepTimeout = timeout;
 }
 
-void Screen::ResetForTests() {
-    State() = ScreenState{};
-}
 
 namespace {
 std::function<void(const Color&)>& ClearHandler() {
@@ -81,6 +80,25 @@ std::function<void(const Color&)>& ClearHandler() {
     return handler;
 }
 }  // namespace
+
+bool Screen::autorotateToPortrait = false;
+bool Screen::autorotateToPortraitUpsideDown = false;
+bool Screen::autorotateToLandscapeLeft = true;
+bool Screen::autorotateToLandscapeRight = true;
+
+namespace {
+std::optional<Rect>& SafeAreaOverride() {
+    static std::optional<Rect> area;
+    return area;
+}
+}  // namespace
+
+Rect Screen::safeArea() {
+    if (SafeAreaOverride()) return *SafeAreaOverride();
+    return Rect(0.f, 0.f, static_cast<float>(width()), static_cast<float>(height()));
+}
+
+void Screen::SetSafeAreaForTests(const Rect& area) { SafeAreaOverride() = area; }
 
 void Screen::ClearNow(const Color& color) {
     if (ClearHandler()) {
@@ -91,5 +109,12 @@ void Screen::ClearNow(const Color& color) {
 }
 
 void Screen::SetClearNowHandler(std::function<void(const Color&)> handler) { ClearHandler() = std::move(handler); }
+
+void Screen::ResetForTests() {
+    State() = ScreenState{};
+    SafeAreaOverride().reset();
+    autorotateToPortrait = autorotateToPortraitUpsideDown = false;
+    autorotateToLandscapeLeft = autorotateToLandscapeRight = true;
+}
 
 }  // namespace engine

@@ -1,7 +1,4 @@
 #pragma once
-#include <functional>
-
-#include "engine/math/color.hpp"
 // The screen the game draws on: its size in pixels, its density, its orientation and how long the
 // device may sit untouched before it sleeps. The window backend reports size and density
 // (SetSize, SetDpi) when the window opens or changes; game code only reads them, except the sleep
@@ -10,6 +7,11 @@
 //
 // State (main thread only): the values below, kept in screen.cpp; ResetForTests restores them
 // (1280 x 720, 96 dpi, landscape, SystemSetting).
+#include <functional>
+
+#include "engine/math/color.hpp"
+#include "engine/math/rect.hpp"
+
 namespace engine {
 
 struct SleepTimeout {
@@ -30,6 +32,16 @@ public:
 
     static ScreenOrientation orientation();
     static void SetOrientation(ScreenOrientation orientation);
+    // Which orientations AutoRotation may turn to (all landscape ones by default).
+    static bool autorotateToPortrait;
+    static bool autorotateToPortraitUpsideDown;
+    static bool autorotateToLandscapeLeft;
+    static bool autorotateToLandscapeRight;
+
+    // The part of the screen not covered by notches or rounded corners, in pixels from the lower
+    // left. The desktop has none, so it is the whole screen unless a test sets one.
+    static Rect safeArea();
+    static void SetSafeAreaForTests(const Rect& area);
 
     static int sleepTimeout();
     // Seconds (at least one) or NeverSleep / SystemSetting; anything else is refused and logged.

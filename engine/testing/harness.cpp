@@ -14,6 +14,7 @@
 #include "engine/storage/folders.hpp"
 #include "engine/storage/prefs.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/platform/quality_settings.hpp"
 #include "engine/platform/screen.hpp"
 
 namespace engine::testing {
@@ -28,6 +29,7 @@ Harness::Harness(HarnessOptions options) : options_(options) {
     Prefs::ResetForTests();
     Application::ResetForTests();
     Screen::ResetForTests();
+    QualitySettings::ResetForTests();
     Time::Reset();
     Input::Reset();
     Random::InitState(static_cast<int>(options_.seed));

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/log.hpp"
+#include "engine/platform/quality_settings.hpp"
 #include "engine/platform/system_info.hpp"
 
 namespace {
@@ -83,6 +84,31 @@ TEST(SystemInfoTest, DescribesThisMachine) {
     EXPECT_EQ(engine::SystemInfo::graphicsMemorySize(), 512);
     engine::SystemInfo::SetGraphicsMemorySize(-5);
     EXPECT_EQ(engine::SystemInfo::graphicsMemorySize(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScreenSafeArea, IsTheWholeScreenOnTheDesktopUnlessATestSetsOne) {
+    engine::Screen::ResetForTests();
+    engine::Screen::SetSize(1920, 1080);
+    EXPECT_EQ(engine::Screen::safeArea().width, 1920.f);
+    EXPECT_EQ(engine::Screen::safeArea().height, 1080.f);
+    engine::Screen::SetSafeAreaForTests(engine::Rect(80.f, 0.f, 1760.f, 1080.f));
+    EXPECT_EQ(engine::Screen::safeArea().x, 80.f);
+    engine::Screen::ResetForTests();
+    EXPECT_EQ(engine::Screen::safeArea().x, 0.f);
+}
+
+TEST(QualityLevels, NamesCurrentLevelAndRefusedIndex) {
+    engine::QualitySettings::ResetForTests();
+    EXPECT_EQ(engine::QualitySettings::count(), static_cast<int>(engine::QualitySettings::names().size()));
+    EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), engine::QualitySettings::count() - 1);
+    engine::QualitySettings::SetQualityLevel(1);
+    EXPECT_EQ(engine::QualitySettings::names()[engine::QualitySettings::GetQualityLevel()], "Low");
+    engine::QualitySettings::SetQualityLevel(99);
+    EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 1);
 }
 
 }  // namespace
