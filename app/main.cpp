@@ -11,6 +11,8 @@
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/platform/services/test_ad_network.hpp"
+#include "engine/render/ads_overlay/ads_overlay.hpp"
 #include "engine/render/frame_renderer.hpp"
 #include "engine/storage/folders.hpp"
 
@@ -100,5 +102,14 @@ int main(int argc, char** argv) {
         backend->Open(engine::WindowConfig{});
     }
     engine::FrameRenderer::Install();
+    engine::AdsOverlay::Install();
+    if (backend->isHeadless()) {
+        // Nobody can press a test ad's close button in a headless run; let full-screen ads close.
+        if (auto* ads = dynamic_cast<engine::TestAdNetwork*>(&engine::AdNetwork::Current())) {
+            engine::TestAdTimings timings = ads->timings();
+            timings.autoCloseSeconds = 1.f;
+            ads->SetTimings(timings);
+        }
+    }
     return engine::Runtime::Run(*backend, options);
 }
