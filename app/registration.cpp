@@ -4,6 +4,7 @@
 
 #include "engine/core/scene_manager.hpp"
 #include "engine/render/render_demo.hpp"
+#include "engine/ui/ui_demo.hpp"
 #include "framework/base/startup_registration.hpp"
 
 namespace app {
@@ -13,6 +14,7 @@ void RegisterEverything() {
     // The zero scene is empty: the framework's initialisers start the game from it.
     engine::SceneManager::RegisterScene("InitScene", [](engine::Scene) {});
     engine::RegisterRenderDemo();
+    engine::RegisterUiDemo();
     RegisterAudioDemo();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/world.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/overlay_pass.hpp"  // UI: screen-space canvases on top of the cameras
 #include "engine/render/renderer.hpp"
 #include "engine/render/sdl_pixels.hpp"
 #include "engine/render/texture2d.hpp"
@@ -44,6 +45,7 @@ void DrawCameras(RenderDevice& device) {
         RenderContext context{*camera, device};
         for (Renderer* renderer : FrameRenderer::DrawList(*camera)) renderer->Render(context);
     }
+    OverlayPass::DrawAll(device);  // UI: screen-space canvases on top of the cameras
     device.EndFrame();
 }
 

@@ -1,0 +1,104 @@
+#include "engine/ui/ui_demo.hpp"
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/sprite_library.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/canvas_scaler.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/layout_group.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/slider.hpp"
+#include "engine/ui/toggle.hpp"
+
+namespace engine {
+namespace {
+
+Image& AddImage(RectTransform& rt, const char* sprite, Color color) {
+    auto& image = rt.gameObject().AddComponent<Image>();
+    if (sprite) image.sprite = SpriteLibrary::Load(sprite);
+    image.color = color;
+    return image;
+}
+
+RectTransform& Child(const char* name, Transform& parent, Vector2 anchor, Vector2 position, Vector2 size) {
+    auto& rt = RectTransform::Create(name, &parent);
+    rt.SetAnchors(anchor, anchor);
+    rt.SetSizeDelta(size);
+    rt.SetAnchoredPosition(position);
+    return rt;
+}
+
+void BuildUiDemo(Scene) {
+    auto& cameraObject = GameObject::Create("Main Camera");
+    cameraObject.tag = "MainCamera";
+    cameraObject.transform().SetPosition({0.f, 0.f, -10.f});
+    cameraObject.AddComponent<Camera>().backgroundColor = Color::FromHex("#1B2A5B");
+
+    GameObject::Create("EventSystem").AddComponent<EventSystem>();
+
+    Canvas& canvas = Canvas::Create("Canvas");
+    canvas.AddScaler();
+    RectTransform& root = canvas.rectTransform();
+
+    auto& panel = Child("Panel", root, {0.5f, 0.5f}, {0.f, 0.f}, {1500.f, 860.f});
+    Image& panelImage = AddImage(panel, "UI/rounded_panel", Color::FromHex("#8FD3FF"));
+    panelImage.type = ImageType::Sliced;
+    panelImage.border = Vector4(40.f, 40.f, 40.f, 40.f);
+
+    // A row of three buttons laid out by a horizontal group.
+    auto& row = Child("Buttons", panel, {0.5f, 1.f}, {0.f, -170.f}, {1200.f, 220.f});
+    auto& layout = row.gameObject().AddComponent<HorizontalLayoutGroup>();
+    layout.spacing = 60.f;
+    layout.childControlWidth = layout.childControlHeight = true;
+    layout.childForceExpandWidth = layout.childForceExpandHeight = true;
+    const char* names[] = {"Red", "Yellow", "Green"};
+    const char* colours[] = {"#E8463C", "#FFC83D", "#4CC76A"};
+    for (int i = 0; i < 3; ++i) {
+        auto& rt = RectTransform::Create(names[i], &row);
+        Image& image = AddImage(rt, "UI/rounded_panel", Color::FromHex(colours[i]));
+        image.type = ImageType::Sliced;
+        image.border = Vector4(40.f, 40.f, 40.f, 40.f);
+        rt.gameObject().AddComponent<Button>();
+    }
+
+    // A toggle: box with a check mark.
+    auto& toggleBox = Child("Toggle", panel, {0.f, 0.f}, {260.f, 300.f}, {180.f, 180.f});
+    AddImage(toggleBox, "UI/rounded_panel", Color::white());
+    auto& toggle = toggleBox.gameObject().AddComponent<Toggle>();
+    auto& check = Child("Checkmark", toggleBox, {0.5f, 0.5f}, {0.f, 0.f}, {140.f, 140.f});
+    toggle.graphic = &AddImage(check, "UI/check", Color::white());
+    toggle.SetIsOn(true);
+
+    // A slider: track, fill and knob.
+    auto& sliderRt = Child("Slider", panel, {0.5f, 0.f}, {100.f, 300.f}, {700.f, 60.f});
+    AddImage(sliderRt, nullptr, Color::FromHex("#24304F"));
+    auto& slider = sliderRt.gameObject().AddComponent<Slider>();
+    auto& fill = RectTransform::Create("Fill", &sliderRt);
+    fill.SetSizeDelta({0.f, 0.f});
+    AddImage(fill, nullptr, Color::FromHex("#FF8C42"));
+    auto& handle = RectTransform::Create("Handle", &sliderRt);
+    handle.SetSizeDelta({100.f, 40.f});
+    handle.SetAnchoredPosition({0.f, 0.f});
+    AddImage(handle, "UI/knob", Color::FromHex("#FFC83D")).preserveAspect = true;
+    slider.fillRect = &fill;
+    slider.handleRect = &handle;
+    slider.SetValue(0.6f);
+
+    // A radial fill, like a timer.
+    auto& timer = Child("Timer", panel, {1.f, 0.f}, {-200.f, 300.f}, {200.f, 200.f});
+    Image& timerImage = AddImage(timer, "UI/knob", Color::FromHex("#8E6CEF"));
+    timerImage.type = ImageType::Filled;
+    timerImage.fillMethod = FillMethod::Radial360;
+    timerImage.fillOrigin = static_cast<int>(RadialOrigin::Top);
+    timerImage.SetFillAmount(0.7f);
+}
+
+}  // namespace
+
+void RegisterUiDemo() { SceneManager::RegisterScene("UiDemo", BuildUiDemo); }
+
+}  // namespace engine
