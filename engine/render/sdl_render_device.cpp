@@ -143,7 +143,12 @@ private:
         if (src.w <= 0 || src.h <= 0) return true;
         const float xMin = std::min(c[0].x, c[1].x), xMax = std::max(c[0].x, c[1].x);
         const float yMin = std::min(c[0].y, c[3].y), yMax = std::max(c[0].y, c[3].y);
-        SDL_FRect dst{xMin, static_cast<float>(height_) - yMax, xMax - xMin, yMax - yMin};
+        // Edges snap to whole pixels, each on its own, so quads that share an edge (the slices of a
+        // 9-patch, tiles) meet without a gap or an overlap.
+        const float left = std::round(xMin), right = std::round(xMax);
+        const float top = std::round(static_cast<float>(height_) - yMax), bottom = std::round(static_cast<float>(height_) - yMin);
+        if (right <= left || bottom <= top) return true;
+        SDL_FRect dst{left, top, right - left, bottom - top};
         int flip = SDL_FLIP_NONE;
         if ((c[1].x - c[0].x) * (uv[1].x - uv[0].x) < 0.f) flip |= SDL_FLIP_HORIZONTAL;
         if ((c[3].y - c[0].y) * (uv[3].y - uv[0].y) < 0.f) flip |= SDL_FLIP_VERTICAL;
