@@ -10,6 +10,7 @@
 // when they do not fill the room. Children get anchors and pivot-relative positions from the
 // parent's upper-left corner. A child with a LayoutElement that has ignoreLayout is left alone.
 // Units: the parent's local units.
+#include "engine/render/text/text_anchor.hpp"
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -23,12 +24,6 @@ struct RectOffset {
     float right = 0.f;
     float top = 0.f;
     float bottom = 0.f;
-};
-
-enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
 };
 
 // Optional per-child sizes for layout groups; a negative value means "not set".

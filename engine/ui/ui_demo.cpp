@@ -1,5 +1,7 @@
 #include "engine/ui/ui_demo.hpp"
 
+#include "engine/ui/text.hpp"
+
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/render/camera.hpp"
@@ -63,7 +65,28 @@ void BuildUiDemo(Scene) {
         image.type = ImageType::Sliced;
         image.border = Vector4(40.f, 40.f, 40.f, 40.f);
         rt.gameObject().AddComponent<Button>();
+        auto& label = RectTransform::Create("Label", &rt);
+        label.StretchToParent();
+        Text& text = label.gameObject().AddComponent<Text>();
+        const char* labels[] = {"Старт", "Hello", "Go!"};
+        text.text = labels[i];
+        text.font = "DejaVuSans-Bold";
+        text.fontSize = 64;
+        text.alignment = TextAnchor::MiddleCenter;
+        text.color = Color::FromHex("#24304F");
     }
+
+    // A title with a colour tag and an outline, in two scripts.
+    auto& title = Child("Title", panel, {0.5f, 0.5f}, {0.f, 90.f}, {1300.f, 120.f});
+    Text& titleText = title.gameObject().AddComponent<Text>();
+    titleText.text = "Привет, <color=#E8463C>ракета</color>! Hello, <b>rocket</b>!";
+    titleText.fontSize = 60;
+    titleText.alignment = TextAnchor::MiddleCenter;
+    titleText.resizeTextForBestFit = true;
+    titleText.resizeTextMinSize = 30;
+    titleText.resizeTextMaxSize = 72;
+    titleText.color = Color::FromHex("#24304F");
+    title.gameObject().AddComponent<Outline>().effectColor = Color::white();
 
     // A toggle: box with a check mark.
     auto& toggleBox = Child("Toggle", panel, {0.f, 0.f}, {260.f, 300.f}, {180.f, 180.f});

@@ -230,7 +230,8 @@ TEST(UiDemoScene, DrawsItsControlsWhereTheLayoutPutsThem) {
     auto* red = engine::testing::Harness::FindByPath("Canvas/Panel/Buttons/Red");
     ASSERT_NE(red, nullptr);
     const auto corners = dynamic_cast<RectTransform&>(red->transform()).GetWorldCorners();
-    const Vector2 centre((corners[0].x + corners[2].x) / 2.f, (corners[0].y + corners[2].y) / 2.f);
+    // A point inside the button but below its centred label.
+    const Vector2 centre((corners[0].x + corners[2].x) / 2.f, corners[0].y + (corners[2].y - corners[0].y) * 0.15f);
     std::vector<engine::Color32> px;
     int w = 0, hgt = 0;
     ASSERT_TRUE(engine::FrameRenderer::ReadLastFrame(px, w, hgt));
