@@ -9,6 +9,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/sprite_library.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "engine/render/text/text_mesh.hpp"
 
 namespace engine {
 namespace {
@@ -43,6 +44,20 @@ void BuildRenderDemo(Scene) {
         AddSprite("Star" + std::to_string(order), "Demo/star", place, 1.f + 0.25f * order, "Front", order);
         ++order;
     }
+    // World-space text in two scripts, on top.
+    GameObject& title = GameObject::Create("Title");
+    title.transform().SetPosition({0.f, 4.f, 0.f});
+    TextMesh& label = title.AddComponent<TextMesh>();
+    label.text = "Привет, космос! Hello, space!";
+    label.fontSize = 64;
+    label.characterSize = 0.1f;
+    label.bold = true;
+    label.anchor = TextAnchor::MiddleCenter;
+    label.alignment = TextAlignment::Center;
+    label.color = Color::white();
+    label.SetSortingLayerName("Front");
+    label.sortingOrder = 20;
+
     // An outlined star in front of everything shows the outline effect.
     auto& outlined = AddSprite("OutlinedStar", "Demo/star", {5.f, 0.5f, 0.f}, 2.f, "Front", 10);
     outlined.material().SetFloat("_OutLineSpreadX", 0.04f);
