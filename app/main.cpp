@@ -10,6 +10,7 @@
 #include "engine/backend/sdl/sdl_backend.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/gui/gui_pass.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/platform/services/test_ad_network.hpp"
 #include "engine/render/ads_overlay/ads_overlay.hpp"
@@ -101,8 +102,12 @@ int main(int argc, char** argv) {
         backend = engine::CreateNullBackend();
         backend->Open(engine::WindowConfig{});
     }
-    engine::FrameRenderer::Install();
-    engine::AdsOverlay::Install();
+    // The renderer, the immediate GUI and the test ads' overlay take part in every frame.
+    engine::Runtime::AddWorldInstaller([] {
+        engine::FrameRenderer::Install();
+        engine::GuiPass::Install();
+        engine::AdsOverlay::Install();
+    });
     if (backend->isHeadless()) {
         // Nobody can press a test ad's close button in a headless run; let full-screen ads close.
         if (auto* ads = dynamic_cast<engine::TestAdNetwork*>(&engine::AdNetwork::Current())) {

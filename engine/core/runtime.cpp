@@ -27,6 +27,17 @@ std::string ScreenshotPathForFrame(const std::string& base, int frame, bool seve
 }
 }  // namespace
 
+namespace {
+std::vector<std::function<void()>>& WorldInstallers() {
+    static std::vector<std::function<void()>> installers;
+    return installers;
+}
+}  // namespace
+
+void Runtime::AddWorldInstaller(std::function<void()> installer) {
+    if (installer) WorldInstallers().push_back(std::move(installer));
+}
+
 void Runtime::SetScreenshotWriter(ScreenshotWriter writer) { Writer() = std::move(writer); }
 
 bool Runtime::WriteScreenshot(const std::string& path) {
@@ -45,6 +56,7 @@ std::string ChooseZeroScene(const std::string& requested) {
 
 int Runtime::Run(Backend& backend, const RunOptions& options) {
     World world;
+    for (const auto& install : WorldInstallers()) install();
     Startup::Run(StartupPhase::BeforeSceneLoad);
     std::string zero = ChooseZeroScene(options.zeroScene);
     if (SceneManager::IsInBuild(zero)) {

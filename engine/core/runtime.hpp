@@ -28,6 +28,10 @@ public:
     static void SetScreenshotWriter(ScreenshotWriter writer);
     static bool WriteScreenshot(const std::string& path);
 
+    // Work to do in each new World before start-up runs (engine modules that must be in every frame,
+    // such as the immediate-GUI pass, install themselves here). Runs in registration order.
+    static void AddWorldInstaller(std::function<void()> installer);
+
     // Runs the whole game; returns the process exit code.
     static int Run(Backend& backend, const RunOptions& options);
 };

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/core/random.hpp"
+#include "engine/gui/gui_pass.hpp"
 #include "engine/input/input.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene_manager.hpp"
@@ -34,6 +35,8 @@ Harness::Harness(HarnessOptions options) : options_(options) {
     Input::Reset();
     Random::InitState(static_cast<int>(options_.seed));
     world_ = std::make_unique<World>();
+    // Components' OnDrawGui runs every frame on every backend, headless included.
+    GuiPass::Install();
 }
 
 Harness::~Harness() {
