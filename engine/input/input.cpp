@@ -7,17 +7,20 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
+#include "engine/input/gestures.hpp"
+#include "engine/input/pointer_hooks.hpp"
 
 namespace engine {
 namespace {
 
-enum class EventKind { MouseButton, MouseMove, Touch, Key };
+enum class EventKind { MouseButton, MouseMove, Touch, Key, Text };
 
 struct InputEvent {
     EventKind kind;
     int code = 0;  // button, finger id or key
     bool down = false;
     Vector2 position;
+    std::string text;
 };
 
 struct ButtonState {
@@ -45,6 +48,7 @@ struct InputState {
     std::vector<FingerState> fingers;  // real touch device fingers
     std::vector<Touch> touches;
     bool anyKeyDown = false;
+    std::string typed;
     World* installedIn = nullptr;
     float mouseTouchChange = 0.f;
 };
@@ -118,6 +122,9 @@ void Input::EnsureInstalled() {
     if (!world || s.installedIn == world) return;
     s.installedIn = world;
     world->AddSystem(FramePhase::Input, [] { Input::ProcessFrame(); }, -100);
+    // What is built on raw input comes with it, so fed input always reaches hooks and gestures.
+    PointerHooks::EnsureInstalled();
+    Gestures::EnsureInstalled();
 }
 
 void Input::ProcessFrame() {
@@ -125,6 +132,7 @@ void Input::ProcessFrame() {
     for (ButtonState& b : s.mouse) b.down = b.up = false;
     for (ButtonState& k : s.keys) k.down = k.up = false;
     s.anyKeyDown = false;
+    s.typed.clear();
     s.mouse0Last = s.mousePosition;
     // Fingers that ended last frame are gone; the rest remember where they were.
     std::erase_if(s.fingers, [](const FingerState& f) { return f.ended; });
@@ -150,6 +158,7 @@ void Input::ProcessFrame() {
         }
         switch (e.kind) {
             case EventKind::MouseMove: s.mousePosition = e.position; break;
+            case EventKind::Text: s.typed += e.text; break;
             case EventKind::MouseButton: {
                 if (seen(changedButtons, e.code)) {
                     later.push_back(e);
@@ -256,28 +265,37 @@ bool Input::GetKeyUp(KeyCode key) {
     return k && k->up;
 }
 
+const std::string& Input::inputString() { return State().typed; }
+
+void Input::FeedText(std::string_view utf8) {
+    if (utf8.empty()) return;
+    EnsureInstalled();
+    InputEvent e{EventKind::Text, 0, false, {}, std::string(utf8)};
+    State().queue.push_back(std::move(e));
+}
+
 bool Input::anyKeyDown() { return State().anyKeyDown || GetMouseButtonDown(0); }
 
 void Input::FeedMouseButton(int button, bool down, Vector2 position) {
     if (!Button(button)) return;
     EnsureInstalled();
-    State().queue.push_back({EventKind::MouseButton, button, down, position});
+    State().queue.push_back({EventKind::MouseButton, button, down, position, {}});
 }
 
 void Input::FeedMouseMove(Vector2 position) {
     EnsureInstalled();
-    State().queue.push_back({EventKind::MouseMove, 0, false, position});
+    State().queue.push_back({EventKind::MouseMove, 0, false, position, {}});
 }
 
 void Input::FeedTouch(int fingerId, bool down, Vector2 position) {
     EnsureInstalled();
-    State().queue.push_back({EventKind::Touch, fingerId, down, position});
+    State().queue.push_back({EventKind::Touch, fingerId, down, position, {}});
 }
 
 void Input::FeedKey(KeyCode key, bool down) {
     if (!Key(key)) return;
     EnsureInstalled();
-    State().queue.push_back({EventKind::Key, static_cast<int>(key), down, {}});
+    State().queue.push_back({EventKind::Key, static_cast<int>(key), down, {}, {}});
 }
 
 void Input::Reset() { State() = InputState{}; }

@@ -6,6 +6,8 @@
 // frame sees one consistent state. A press and a release of the same button fed before one frame are
 // spread over two frames, so "down this frame" is never lost. Where no touch device reports, mouse
 // button 0 drives touch 0; a real touch 0 also drives mouse button 0.
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/key_code.hpp"
@@ -43,6 +45,8 @@ public:
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
     static bool anyKeyDown();
+    // Text typed this frame (UTF-8), as the keyboard or an on-screen keyboard produced it.
+    static const std::string& inputString();
 
     // --- feeding (backends, tests) ---
     static void FeedMouseButton(int button, bool down, Vector2 position);
@@ -50,6 +54,7 @@ public:
     // A touch device's finger; `down` false ends it.
     static void FeedTouch(int fingerId, bool down, Vector2 position);
     static void FeedKey(KeyCode key, bool down);
+    static void FeedText(std::string_view utf8);
 
     // Applies the fed events; the frame's input phase calls it (installed on first use).
     static void ProcessFrame();

@@ -82,6 +82,7 @@ public:
                         if (key != KeyCode::None) Input::FeedKey(key, event.type == SDL_KEYDOWN);
                     }
                     break;
+                case SDL_TEXTINPUT: Input::FeedText(event.text.text); break;
                 case SDL_MOUSEMOTION:
                     if (event.motion.which != SDL_TOUCH_MOUSEID) Input::FeedMouseMove(ToScreen(event.motion.x, event.motion.y));
                     break;

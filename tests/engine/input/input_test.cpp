@@ -106,3 +106,18 @@ TEST_F(InputTest, OutOfRangeTouchIsLoggedNotACrash) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InputText, TypedTextIsSeenForOneFrame) {
+    engine::testing::Harness harness;
+    harness.Start("Test");
+    engine::Input::FeedText("4");
+    engine::Input::FeedText("2");
+    harness.Step();
+    EXPECT_EQ(engine::Input::inputString(), "42");
+    harness.Step();
+    EXPECT_EQ(engine::Input::inputString(), "");
+}
+
+}  // namespace
