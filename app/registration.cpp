@@ -6,6 +6,8 @@
 #include "engine/render/render_demo.hpp"
 #include "engine/ui/ui_demo.hpp"
 #include "framework/base/startup_registration.hpp"
+#include "framework/fade/fade_demo.hpp"
+#include "framework/fade/service_fade_screen.hpp"
 
 namespace app {
 
@@ -16,6 +18,8 @@ void RegisterEverything() {
     engine::RegisterRenderDemo();
     engine::RegisterUiDemo();
     RegisterAudioDemo();
+    Zorv::RegisterFadeTemplates();
+    Zorv::RegisterFadeDemo();
 }
 
 }  // namespace app

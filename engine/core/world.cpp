@@ -122,6 +122,17 @@ void World::RunSystems(FramePhase phase) {
     }
 }
 
+std::vector<Component*> World::GuiCandidates() {
+    MergePending(guiList_);
+    std::vector<Component*> out;
+    for (Component* c : guiList_.items) {
+        if (!c || c->torn_ || c->marked_ || !(c->hooks_ & guiList_.hookBit)) continue;
+        if (!c->created_ || !c->on_) continue;
+        out.push_back(c);
+    }
+    return out;
+}
+
 void World::MergePending(PhaseList& list) {
     if (list.pending.empty()) return;
     for (Component* c : list.pending) list.items.push_back(c);

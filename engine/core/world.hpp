@@ -68,6 +68,10 @@ public:
 
     RoutineScheduler& routines() { return routines_; }
 
+    // Components that may have an OnDrawGui hook and are active, enabled and created, in (execution
+    // order, creation order). A component whose default OnDrawGui ran drops out of this list.
+    std::vector<Component*> GuiCandidates();
+
     // Starts a batch: components that come into being or become active are collected and get
     // OnCreate, then OnActivate, when the outermost batch ends (scene builds, copies).
     class ActivationBatch {

@@ -100,15 +100,13 @@ void GuiPass::RunHooks() {
 
     std::vector<Caller> callers;
     std::unordered_map<std::uint64_t, int> seenDepths;
-    for (GameObject* object : world->AllObjectsInOrder(false)) {
-        for (const auto& owned : object->components()) {
-            Component* c = owned.get();
-            if (!(c->hooks() & Component::kDrawGui) || !c->hadCreate() || c->isMarkedForDestroy()) continue;
-            if (!c->isActiveAndEnabled()) continue;
-            auto known = s.depths.find(c->creationSerial());
-            const int depth = known == s.depths.end() ? 0 : known->second;
-            callers.push_back({c, RefBase(c), depth, c->ExecutionOrder(), c->creationSerial()});
-        }
+    // The world keeps the components that may have the hook; those without it drop out after
+    // their default OnDrawGui ran once, so an idle frame walks almost nothing.
+    for (Component* c : world->GuiCandidates()) {
+        if (!c->isActiveAndEnabled()) continue;
+        auto known = s.depths.find(c->creationSerial());
+        const int depth = known == s.depths.end() ? 0 : known->second;
+        callers.push_back({c, RefBase(c), depth, c->ExecutionOrder(), c->creationSerial()});
     }
     std::stable_sort(callers.begin(), callers.end(), [](const Caller& a, const Caller& b) {
         if (a.depth != b.depth) return a.depth > b.depth;

@@ -36,6 +36,8 @@ public:
     virtual float Distance() const = 0;
     // The path index passed, for OnWaypointChange; -1 when the body has no waypoints.
     virtual int Waypoint() const { return -1; }
+    // How many waypoints the body has (0 when it has none).
+    virtual int WaypointCount() const { return 0; }
 };
 
 template <class T>
@@ -99,6 +101,47 @@ private:
     bool fromApplied_ = false;
 };
 
+// A property of one object read through get(C&) and written through set(C&, T): the common case
+// of the verbs, with no std::function between the update and the write.
+template <class C, class T, class Get, class Set>
+class FieldBody final : public TweenBody {
+public:
+    FieldBody(C& object, Get get, Set set, T given) : ref_(object), get_(get), set_(set), given_(given) {}
+
+    void Startup(bool relative) override {
+        if (fromApplied_) return;
+        start_ = Read();
+        end_ = relative ? start_ + given_ : given_;
+        change_ = end_ - start_;
+    }
+    void ApplyFrom(bool relative) override {
+        end_ = Read();
+        start_ = relative ? end_ + given_ : given_;
+        change_ = end_ - start_;
+        fromApplied_ = true;
+        if (C* object = ref_.get()) set_(*object, start_);
+    }
+    void Apply(float eased, int incrementalLoops) override {
+        if (C* object = ref_.get()) set_(*object, start_ + change_ * (eased + static_cast<float>(incrementalLoops)));
+    }
+    float Distance() const override { return ValueDistance(change_); }
+
+private:
+    T Read() const {
+        C* object = ref_.get();
+        return object ? get_(*object) : T{};
+    }
+
+    Ref<C> ref_;
+    [[no_unique_address]] Get get_;
+    [[no_unique_address]] Set set_;
+    T given_;
+    T start_{};
+    T end_{};
+    T change_{};
+    bool fromApplied_ = false;
+};
+
 struct TweenCore;
 
 // One entry on a sequence's timeline: a child tween or a callback.
@@ -121,6 +164,7 @@ struct TweenCore {
     int completedLoops = 0;
     int renderedLoop = -1;
     int lastWaypoint = -1;
+    int waypointLoop = 0;  // the loop the last waypoint was reported in
     std::uint32_t slot = 0;
     LoopType loopType = LoopType::Restart;
     Ease ease = Ease::OutQuad;
@@ -158,6 +202,11 @@ struct TweenCore {
     std::unique_ptr<TweenBody> body;  // tweeners
     std::vector<SequenceItem> items;  // sequences
     double lastInsertAt = 0.0;        // where Join places the next tween
+
+    // Cores come from a pool of contiguous blocks, so the update walks neighbouring memory and
+    // making or ending a tween seldom reaches the general heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size);
 
     bool Dead() const { return killed || root->killed; }
     double TotalDuration() const {

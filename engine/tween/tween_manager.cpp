@@ -24,7 +24,60 @@ void SetRootRecursive(TweenCore& core, TweenCore* root) {
     }
 }
 
+// Fixed-size records carved from blocks of kBlockRecords; freed records go on a free list and
+// are handed out again, most recently freed first. Blocks live until the process ends.
+class CorePool {
+public:
+    static CorePool& Instance() {
+        // Never destroyed: the manager, itself static, still frees cores while the process ends.
+        static CorePool* pool = new CorePool;
+        return *pool;
+    }
+    void* Allocate() {
+        if (free_ == nullptr) Grow();
+        FreeRecord* record = free_;
+        free_ = record->next;
+        return record;
+    }
+    void Release(void* memory) {
+        auto* record = static_cast<FreeRecord*>(memory);
+        record->next = free_;
+        free_ = record;
+    }
+
+private:
+    struct FreeRecord {
+        FreeRecord* next;
+    };
+    static constexpr std::size_t kBlockRecords = 256;
+    static constexpr std::size_t kRecordSize = (sizeof(TweenCore) + alignof(TweenCore) - 1) / alignof(TweenCore) * alignof(TweenCore);
+
+    void Grow() {
+        auto block = std::make_unique<std::byte[]>(kRecordSize * kBlockRecords);
+        // Pushed in reverse, so records are handed out in address order.
+        for (std::size_t i = kBlockRecords; i-- > 0;) Release(block.get() + i * kRecordSize);
+        blocks_.push_back(std::move(block));
+    }
+
+    FreeRecord* free_ = nullptr;
+    std::vector<std::unique_ptr<std::byte[]>> blocks_;
+};
+
 }  // namespace
+
+void* TweenCore::operator new(std::size_t size) {
+    if (size != sizeof(TweenCore)) return ::operator new(size);
+    return CorePool::Instance().Allocate();
+}
+
+void TweenCore::operator delete(void* memory, std::size_t size) {
+    if (memory == nullptr) return;
+    if (size != sizeof(TweenCore)) {
+        ::operator delete(memory);
+        return;
+    }
+    CorePool::Instance().Release(memory);
+}
 
 TweenManager& TweenManager::Instance() {
     static TweenManager manager;
@@ -181,12 +234,53 @@ void TweenManager::Render(TweenCore& core, int loopIndex, double fraction) {
     body->Apply(eased, core.loopType == LoopType::Incremental ? loopIndex : 0);
     if (!core.onWaypointChange) return;
     const int waypoint = body->Waypoint();
-    if (waypoint >= 0 && waypoint != core.lastWaypoint) {
-        core.lastWaypoint = waypoint;
-        if (core.onWaypointChange) {
-            std::function<void(int)> call = core.onWaypointChange;
-            call(waypoint);
+    if (waypoint < 0) return;
+    FireWaypoints(core, waypoint, loopIndex);
+}
+
+void TweenManager::FireWaypoints(TweenCore& core, int waypoint, int loopIndex) {
+    // Every waypoint crossed since the last report fires once, in the order it was passed, even
+    // when a long frame jumps several at a time.
+    auto fire = [&core](int n) {
+        core.lastWaypoint = n;
+        std::function<void(int)> call = core.onWaypointChange;
+        if (call) call(n);
+        return !core.Dead();
+    };
+    auto walk = [&fire](int from, int to) {
+        // Exclusive of `from`, inclusive of `to`, in either direction.
+        if (to > from) {
+            for (int n = from + 1; n <= to; ++n) {
+                if (!fire(n)) return false;
+            }
+        } else {
+            for (int n = from - 1; n >= to; --n) {
+                if (!fire(n)) return false;
+            }
         }
+        return true;
+    };
+    const int last = core.lastWaypoint;
+    const int previousLoop = core.waypointLoop;
+    core.waypointLoop = loopIndex;
+    if (last < 0) {
+        walk(-1, waypoint);
+        return;
+    }
+    if (loopIndex == previousLoop) {
+        walk(last, waypoint);
+        return;
+    }
+    // A new loop began: the rest of the one just finished first, in its own direction.
+    const int count = core.bodyRaw ? core.bodyRaw->WaypointCount() : 0;
+    const bool yoyo = core.loopType == LoopType::Yoyo;
+    const bool previousBackward = yoyo && (previousLoop % 2) == 1;
+    const int edge = previousBackward ? 0 : count - 1;
+    if (!walk(last, edge)) return;
+    if (yoyo) {
+        walk(edge, waypoint);  // turning round at the end just reached
+    } else {
+        walk(-1, waypoint);
     }
 }
 
@@ -259,6 +353,8 @@ void ResetTimeline(TweenManager& manager, TweenCore& sequence) {
         child.completedLoops = 0;
         child.completeFired = false;
         child.renderedLoop = -1;
+        child.lastWaypoint = -1;
+        child.waypointLoop = 0;
     }
 }
 
@@ -401,6 +497,8 @@ void TweenManager::Rewind(TweenCore& core) {
     core.elapsed = 0.0;
     core.completedLoops = 0;
     core.renderedLoop = -1;
+    core.lastWaypoint = -1;
+    core.waypointLoop = 0;
     core.startFired = false;
     core.completeFired = false;
     core.rendered = false;

@@ -71,6 +71,7 @@ private:
     bool TargetsGone(const detail::TweenCore& core) const;
     void Startup(detail::TweenCore& core);
     void Render(detail::TweenCore& core, int loopIndex, double fraction);
+    void FireWaypoints(detail::TweenCore& core, int waypoint, int loopIndex);
     void RenderSequence(detail::TweenCore& core, int loopIndex, double fraction);
     void Fire(detail::TweenCore& core, const std::function<void()>& callback);
     bool MatchesTarget(const detail::TweenCore& core, const Object& target) const;

@@ -9,24 +9,18 @@
 #include "engine/core/transform.hpp"
 #include "engine/tween/tween_core.hpp"
 #include "engine/tween/tween_manager.hpp"
+#include "engine/tween/tween_verbs.hpp"
 
 namespace engine {
 
 using detail::PropertyBody;
 using detail::TweenCore;
 
-namespace {
+namespace detail {
 
 bool CheckDuration(float duration, const char* verb) {
     if (std::isfinite(duration) && duration >= 0.f) return true;
     Log::Error(std::string("Tweens::") + verb + ": the duration must be a finite number >= 0; no tween made");
-    return false;
-}
-
-template <class T>
-bool CheckEnd(const T& end, const char* verb) {
-    if (detail::ValueIsFinite(end)) return true;
-    Log::Error(std::string("Tweens::") + verb + ": the end value is not finite (NaN or infinity); no tween made");
     return false;
 }
 
@@ -46,17 +40,20 @@ void SetOwner(TweenCore& core, const Object* owner) {
     core.hasOwner = true;
 }
 
-template <class T>
-Tween OnTransform(Transform& transform, std::function<T(Transform&)> get, std::function<void(Transform&, const T&)> set,
-                  const T& end, float duration, const char* verb) {
+}  // namespace detail
+
+namespace {
+
+using detail::CheckDuration;
+using detail::CheckEnd;
+using detail::NewCore;
+using detail::SetOwner;
+
+template <class T, class Get, class Set>
+Tween OnTransform(Transform& transform, Get get, Set set, const T& end, float duration, const char* verb) {
     if (!CheckDuration(duration, verb) || !CheckEnd(end, verb)) return {};
-    Ref<Transform> ref(transform);
-    auto getter = [ref, get] { return ref ? get(*ref) : T{}; };
-    auto setter = [ref, set](const T& value) {
-        if (ref) set(*ref, value);
-    };
     auto core = NewCore(duration);
-    core->body = std::make_unique<PropertyBody<T>>(getter, setter, end);
+    core->body = std::make_unique<detail::FieldBody<Transform, T, Get, Set>>(transform, get, set, end);
     Tween handle = TweenManager::Instance().Add(std::move(core));
     handle.SetTarget(transform);
     return handle;
@@ -187,7 +184,7 @@ Tween Tweens::Value(const Object* owner, T from, T to, float duration,
 STARPORT_TWEEN_VALUE_KIND(float)
 STARPORT_TWEEN_VALUE_KIND(Vector2)
 STARPORT_TWEEN_VALUE_KIND(Vector3)
-STARPORT_TWEEN_VALUE_KIND(Color)
+STARPORT_TWEEN_VALUE_KIND(engine::Color)
 #undef STARPORT_TWEEN_VALUE_KIND
 
 Tween Tweens::DelayedCall(const Object* owner, float delay, std::function<void()> call, bool realTime) {

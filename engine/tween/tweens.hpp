@@ -27,6 +27,7 @@
 //
 // Static state: the default ease (OutQuad), the manager holding live tweens (tween_manager.hpp).
 #include <functional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -37,11 +38,20 @@
 #include "engine/tween/ease.hpp"
 #include "engine/tween/sequence.hpp"
 #include "engine/tween/tween.hpp"
+#include "engine/tween/tween_path.hpp"
 
 namespace engine {
 
 class Object;
 class Transform;
+class Camera;
+class Renderer;
+class SpriteRenderer;
+class Graphic;
+class Image;
+class CanvasGroup;
+class Slider;
+class RectTransform;
 
 // Start-up options of the tween library (Tweens::Init). Defaults in one place.
 struct TweenSettings {
@@ -77,6 +87,57 @@ public:
     // Euler angles in degrees. Rotate is in world space (the local angles for a root object).
     static Tween Rotate(Transform& transform, const Vector3& endEuler, float duration);
     static Tween LocalRotate(Transform& transform, const Vector3& endEuler, float duration);
+
+    // --- paths (tweens_motion.cpp) ---
+    // Moves through `points` (world positions for Path, local ones for LocalPath), starting from the
+    // current position, at constant speed along the length whatever the spacing of the points.
+    // `resolution` is the number of length samples per segment. CubicBezier points come as
+    // (waypoint, control1, control2) triples. The mode only turns the object to look along the
+    // path. OnWaypointChange(n) reports each waypoint passed, 0 being the start. With
+    // SetRelative the points are offsets from the start; with SetSpeedBased the duration is units
+    // per second along the path.
+    static Tween Path(Transform& transform, std::vector<Vector3> points, float duration,
+                      PathType type = PathType::Linear, PathMode mode = PathMode::Ignore, int resolution = 10);
+    static Tween LocalPath(Transform& transform, std::vector<Vector3> points, float duration,
+                           PathType type = PathType::Linear, PathMode mode = PathMode::Ignore, int resolution = 10);
+
+    // --- shakes (tweens_motion.cpp) ---
+    // Shakes the local position (units) or local Euler angles (degrees) around their value when
+    // the shake starts, so a shaken child still rides with its parent. `vibrato` is direction
+    // changes per second, `randomness` (0..180 degrees) how far each change strays from a straight
+    // reversal, and fadeOut shrinks the offset to 0 over the duration. A shake ends at its start
+    // value; Kill() leaves the current offset. The ease defaults to Linear. The directions come from
+    // engine::Random, so a seeded run repeats them.
+    static Tween ShakePosition(Transform& transform, float duration, float strength = 1.f, float vibrato = 10.f,
+                               float randomness = 90.f, bool fadeOut = true);
+    static Tween ShakePosition(Transform& transform, float duration, const Vector3& strength, float vibrato = 10.f,
+                               float randomness = 90.f, bool fadeOut = true);
+    static Tween ShakeRotation(Transform& transform, float duration, float strength = 90.f, float vibrato = 10.f,
+                               float randomness = 90.f, bool fadeOut = true);
+    static Tween ShakeRotation(Transform& transform, float duration, const Vector3& strength, float vibrato = 10.f,
+                               float randomness = 90.f, bool fadeOut = true);
+
+    // --- renderers and cameras: the tween's target is the component (tweens_render.cpp) ---
+    static Tween Color(SpriteRenderer& renderer, engine::Color end, float duration);
+    // Alpha only (0..1), so a colour tween on the same sprite can run beside it.
+    static Tween Fade(SpriteRenderer& renderer, float endAlpha, float duration);
+    // A colour property of the renderer's own material, e.g. "_Color". A name the material does
+    // not know is refused with a logged error.
+    static Tween MaterialColor(Renderer& renderer, std::string propertyName, engine::Color end, float duration);
+    static Tween OrthoSize(Camera& camera, float endSize, float duration);
+
+    // --- UI: the tween's target is the component (tweens_ui.cpp) ---
+    // Graphic covers images, texts and every other drawn UI element.
+    static Tween Color(Graphic& graphic, engine::Color end, float duration);
+    static Tween Fade(Graphic& graphic, float endAlpha, float duration);
+    static Tween Fade(CanvasGroup& group, float endAlpha, float duration);
+    static Tween FillAmount(Image& image, float end, float duration);
+    // Sets the value through Slider::SetValue, so its listeners hear each step.
+    static Tween Value(Slider& slider, float end, float duration);
+    static Tween AnchorPos(RectTransform& rect, const Vector2& end, float duration);
+    static Tween AnchorPosX(RectTransform& rect, float end, float duration);
+    static Tween AnchorPosY(RectTransform& rect, float end, float duration);
+    static Tween SizeDelta(RectTransform& rect, const Vector2& end, float duration);
 
     // --- any value ---
     // Reads the start through `getter` when the tween starts and writes each step through `setter`.

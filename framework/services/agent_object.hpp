@@ -1,9 +1,10 @@
 #pragma once
 // Zorv::AgentObject<T>: base of the framework's persistent singleton services ("agents"). Nobody
 // places an agent in a scene: it is made on first use as a component of Zorv::ServiceContainer
-// (CheckAgent), or by copying a resource template below the container (CheckAgent(path)), and it
-// lives until the app ends. Each agent type T has its own static `agent`; a second instance of a
-// type removes its own component in OnCreate and leaves the first one registered.
+// (CheckAgent), or by copying a resource template below the container (CheckAgent(path)) or onto
+// its service canvas when the agent has a view (CheckUIAgent(path)), and it lives until the app
+// ends. Each agent type T has its own static `agent`; a second instance of a type removes its own
+// component in OnCreate and leaves the first one registered.
 //
 //   class KeyListener : public Zorv::AgentObject<KeyListener> { ... };
 //   KeyListener::CheckAgent();  KeyListener::agent->...;     // `agent` is set once it returns
@@ -66,6 +67,19 @@ protected:
             return false;
         }
         ServiceContainer::Instantiate(*original);
+        return true;
+    }
+
+    // As CheckAgent(path), but the view goes onto the service canvas (first sibling with
+    // add_beginning, beneath the other views).
+    static bool CheckUIAgent(std::string_view path, bool add_beginning = false) {
+        if (agent) return true;
+        engine::GameObject* original = engine::Templates::Load(path);
+        if (!original) {
+            engine::Log::Warning(engine::TypeName<T>() + ": Template not found to path " + std::string(path));
+            return false;
+        }
+        ServiceContainer::InstantiateUI(*original, add_beginning);
         return true;
     }
 };
