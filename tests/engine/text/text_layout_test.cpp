@@ -167,7 +167,8 @@ TEST(TextLayout, EachLineIsAlignedOnItsOwn) {
     ASSERT_EQ(layout.lines().size(), 2u);
     for (const auto& line : layout.lines()) EXPECT_EQ(line.x + line.width, 400) << line.text;
     s.alignment = TextAnchor::UpperCenter;
-    for (const auto& line : TextLayout::Build("a\nlonger line", s).lines()) {
+    TextLayout centred = TextLayout::Build("a\nlonger line", s);
+    for (const auto& line : centred.lines()) {
         EXPECT_NEAR(line.x + line.width / 2.f, 200.f, 1.f) << line.text;
     }
 }
