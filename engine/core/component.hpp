@@ -29,7 +29,7 @@ class GameObject;
 class Transform;
 class World;
 class Collider2D;
-class Collision2D;
+struct Collision2D;
 class Collider3D;
 
 class Component : public Object {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -172,6 +174,27 @@ TEST(RoutineHandle, EmptyHandlesAreEqualAndNotRunning) {
     EXPECT_FALSE(a);
     EXPECT_FALSE(a.IsRunning());
     EXPECT_EQ(a, b);
+}
+
+}  // namespace
+
+namespace {
+
+// A condition written in place, capturing a shared value: the closure must be destroyed exactly
+// once (some compilers destroy such temporaries in a co_yield expression twice).
+engine::Routine WaitForShared(std::shared_ptr<int> value) {
+    co_yield engine::WaitUntil{[value] { return *value > 0; }};
+}
+
+TEST(RoutineTemporaries, AConditionWrittenInPlaceIsDestroyedOnce) {
+    auto value = std::make_shared<int>(0);
+    {
+        engine::Routine routine = WaitForShared(value);
+        ASSERT_TRUE(routine.MoveNext());
+        *value = 1;
+        EXPECT_FALSE(routine.MoveNext());
+    }
+    EXPECT_EQ(value.use_count(), 1);
 }
 
 }  // namespace
