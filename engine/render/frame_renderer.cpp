@@ -138,6 +138,7 @@ std::vector<Renderer*> FrameRenderer::DrawList(const Camera& camera) {
     };
     std::vector<Entry> entries;
     for (Renderer* renderer : Renderer::allRenderers()) {
+        if (!renderer->drawsInCameras) continue;
         const int layerBit = renderer->gameObject().layer;
         if (layerBit >= 0 && layerBit < 32 && !(camera.cullingMask & (1 << layerBit))) continue;
         const float depth = camera.WorldToCameraSpace(renderer->transform().position()).z;

@@ -43,6 +43,8 @@ public:
     static bool DrawsBefore(const Renderer& a, float depthA, const Renderer& b, float depthB);
 
     int sortingOrder = 0;
+    // False leaves it out of camera passes: a UI graphic on the same object draws it in its canvas.
+    bool drawsInCameras = true;
 
     const std::string& sortingLayerName() const;
     // An unknown name logs an error once per name and uses "Default".

@@ -12,7 +12,10 @@
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout_group.hpp"
+#include "engine/ui/mask.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scroll_rect.hpp"
+#include "engine/ui/scrollbar.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/toggle.hpp"
 
@@ -118,6 +121,42 @@ void BuildUiDemo(Scene) {
     timerImage.fillMethod = FillMethod::Radial360;
     timerImage.fillOrigin = static_cast<int>(RadialOrigin::Top);
     timerImage.SetFillAmount(0.7f);
+
+    // A strip of stickers wider than the panel: drag it sideways, or drag the bar under it.
+    auto& strip = Child("Stickers", panel, {0.5f, 0.f}, {0.f, 100.f}, {1300.f, 160.f});
+    AddImage(strip, nullptr, Color::FromHex("#24304F"));
+    auto& stripView = RectTransform::Create("Viewport", &strip);
+    stripView.StretchToParent();
+    stripView.SetOffsetMin({10.f, 34.f});
+    stripView.SetOffsetMax({-10.f, -10.f});
+    AddImage(stripView, nullptr, Color::FromHex("#5FB8F0"));
+    stripView.gameObject().AddComponent<Mask>();
+    constexpr int kStickers = 16;
+    auto& stripContent = RectTransform::Create("Content", &stripView);
+    stripContent.SetAnchors({0.f, 0.f}, {0.f, 1.f});
+    stripContent.SetPivot({0.f, 0.5f});
+    stripContent.SetSizeDelta({20.f + 140.f * kStickers, 0.f});
+    stripContent.SetAnchoredPosition({0.f, 0.f});
+    for (int i = 0; i < kStickers; ++i) {
+        auto& sticker = Child("Sticker", stripContent, {0.f, 0.5f}, {80.f + 140.f * i, 0.f}, {100.f, 100.f});
+        AddImage(sticker, "UI/rounded_panel", Color::FromHex(colours[i % 3]));
+    }
+    auto& barRt = RectTransform::Create("Scrollbar", &strip);
+    barRt.SetAnchors({0.f, 0.f}, {1.f, 0.f});
+    barRt.SetPivot({0.5f, 0.f});
+    barRt.SetSizeDelta({-20.f, 16.f});
+    barRt.SetAnchoredPosition({0.f, 10.f});
+    AddImage(barRt, nullptr, Color::FromHex("#1B2A5B"));
+    auto& barHandle = RectTransform::Create("Handle", &barRt);
+    barHandle.SetSizeDelta({0.f, 0.f});
+    auto& bar = barRt.gameObject().AddComponent<Scrollbar>();
+    bar.handleRect = &barHandle;
+    bar.targetGraphic = &AddImage(barHandle, nullptr, Color::FromHex("#FFC83D"));
+    auto& scroll = strip.gameObject().AddComponent<ScrollRect>();
+    scroll.content = &stripContent;
+    scroll.viewport = &stripView;
+    scroll.vertical = false;
+    scroll.SetHorizontalScrollbar(&bar);
 }
 
 }  // namespace
