@@ -680,6 +680,13 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent, bo
             if (asTransform) {
                 cloned.release();
                 copy.ReplaceTransform(std::unique_ptr<Transform>(asTransform), sourceTransform.cloner_);
+                // Replacing keeps the place of the transform it replaces; a copy keeps the original's.
+                Transform& t = copy.transform();
+                t.localPosition_ = sourceTransform.localPosition_;
+                t.localRotation_ = sourceTransform.localRotation_;
+                t.localScale_ = sourceTransform.localScale_;
+                t.keptEuler_ = sourceTransform.keptEuler_;
+                t.eulerKept_ = sourceTransform.eulerKept_;
             }
         } else {
             Transform& t = copy.transform();
