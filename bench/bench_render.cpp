@@ -1,5 +1,6 @@
 // Frame cost of drawing many sprites with the software renderer at 1280 x 720, beside a bare loop
-// that draws the same texture at the same places with plain SDL calls.
+// that draws the same texture at the same places, sizes and angles with plain SDL calls.
+// Arguments: sprite count, then 0 for upright sprites or 1 for every sprite turned about z.
 // Goal: a whole frame with our renderer within 1.3x of the bare SDL loop.
 #include <benchmark/benchmark.h>
 
@@ -46,6 +47,17 @@ std::vector<Vector2> Centres(int count) {
     return out;
 }
 
+// The same angles (degrees) for both loops; none when upright. Never a quarter turn, which would
+// let either side take an unrotated copy.
+std::vector<float> Angles(int count, bool rotated) {
+    std::vector<float> out;
+    if (!rotated) return out;
+    unsigned s = 777;
+    auto next = [&s] { return (s = s * 1664525u + 1013904223u) >> 8; };
+    for (int i = 0; i < count; ++i) out.push_back(static_cast<float>(5 + next() % 80 + 90 * (next() % 4)));
+    return out;
+}
+
 void BM_SpriteFrame(benchmark::State& state) {
     engine::testing::Harness harness;
     Screen::SetSize(kWidth, kHeight);
@@ -57,10 +69,13 @@ void BM_SpriteFrame(benchmark::State& state) {
     auto texture = MakeTexture();
     auto sprite = Sprite::Create(texture, Rect(0, 0, kSpritePixels, kSpritePixels));
     const float pixelsPerUnit = kHeight / (2.f * camera.orthographicSize());
+    const int count = static_cast<int>(state.range(0));
+    const std::vector<float> angles = Angles(count, state.range(1) != 0);
     int i = 0;
-    for (Vector2 c : Centres(static_cast<int>(state.range(0)))) {
+    for (Vector2 c : Centres(count)) {
         auto& go = GameObject::Create("S");
         go.transform().SetPosition(camera.ScreenToWorldPoint({c.x, c.y, 10}));
+        if (!angles.empty()) go.transform().SetLocalEulerAngles({0, 0, angles[static_cast<std::size_t>(i)]});
         // Scaled so the sprite covers kSpritePixels on screen, as in the bare loop.
         const float scale = kSpritePixels / (pixelsPerUnit * sprite->size().x);
         go.transform().SetLocalScale({scale, scale, 1});
@@ -72,17 +87,25 @@ void BM_SpriteFrame(benchmark::State& state) {
     for (auto _ : state) harness.Step();
     state.counters["sprites"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_SpriteFrame)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpriteFrame)
+    ->ArgsProduct({{500, 2000, 10000}, {0, 1}})
+    ->ArgNames({"sprites", "rotated"})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_BareSdlFrame(benchmark::State& state) {
     auto texture = MakeTexture();
     SdlBaselineLoop loop(kWidth, kHeight, *texture);
-    const std::vector<Vector2> centres = Centres(static_cast<int>(state.range(0)));
-    loop.DrawFrame(centres, kSpritePixels);
-    for (auto _ : state) loop.DrawFrame(centres, kSpritePixels);
+    const int count = static_cast<int>(state.range(0));
+    const std::vector<Vector2> centres = Centres(count);
+    const std::vector<float> angles = Angles(count, state.range(1) != 0);
+    loop.DrawFrame(centres, kSpritePixels, angles);
+    for (auto _ : state) loop.DrawFrame(centres, kSpritePixels, angles);
     state.counters["sprites"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_BareSdlFrame)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSdlFrame)
+    ->ArgsProduct({{500, 2000, 10000}, {0, 1}})
+    ->ArgNames({"sprites", "rotated"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -35,6 +35,70 @@ State& S() {
     return state;
 }
 
+// The draw list of one camera, kept between frames: when the same renderers are candidates again,
+// last frame's order is checked with this frame's sorting keys and sorted again only if it no
+// longer holds, so a still scene costs one pass instead of a sort. The cache is only a starting
+// order: every key is read fresh each frame, so the list is always what a full sort would give.
+struct DrawListCache {
+    struct Entry {
+        Renderer* renderer;
+        float depth;
+    };
+    const Camera* camera = nullptr;
+    std::vector<Renderer*> candidates;  // this frame's candidates, in creation order
+    std::vector<Renderer*> lastCandidates;
+    std::vector<Entry> entries;  // in last frame's draw order
+    std::vector<Renderer*> list;
+};
+
+const std::vector<Renderer*>& CachedDrawList(const Camera& camera) {
+    // One cache per camera that drew lately; a handful at most.
+    static std::vector<std::unique_ptr<DrawListCache>> caches;
+    DrawListCache* cache = nullptr;
+    for (auto& c : caches) {
+        if (c->camera == &camera) cache = c.get();
+    }
+    if (!cache) {
+        constexpr std::size_t kMaxCameras = 8;
+        if (caches.size() >= kMaxCameras) caches.erase(caches.begin());
+        caches.push_back(std::make_unique<DrawListCache>());
+        cache = caches.back().get();
+        cache->camera = &camera;
+    }
+
+    std::vector<Renderer*>& candidates = cache->candidates;
+    candidates.clear();
+    for (Renderer* renderer : Renderer::allRenderers()) {
+        if (!renderer->drawsInCameras) continue;
+        const int layerBit = renderer->gameObject().layer;
+        if (layerBit >= 0 && layerBit < 32 && !(camera.cullingMask & (1 << layerBit))) continue;
+        candidates.push_back(renderer);
+    }
+    auto& entries = cache->entries;
+    if (candidates != cache->lastCandidates) {
+        // Another set of renderers: start from creation order.
+        entries.clear();
+        for (Renderer* renderer : candidates) entries.push_back({renderer, 0.f});
+        std::swap(candidates, cache->lastCandidates);
+    }
+    // Depths are worked out once per renderer, not once per comparison.
+    for (auto& e : entries) e.depth = camera.WorldToCameraSpace(e.renderer->transform().position()).z;
+    auto before = [](const DrawListCache::Entry& a, const DrawListCache::Entry& b) {
+        return Renderer::DrawsBefore(*a.renderer, a.depth, *b.renderer, b.depth);
+    };
+    // Creation order breaks every tie, so the order is total and the unsorted check is exact.
+    if (!std::is_sorted(entries.begin(), entries.end(), before)) std::sort(entries.begin(), entries.end(), before);
+
+    const float nearPlane = camera.nearClipPlane(), farPlane = camera.farClipPlane();
+    std::vector<Renderer*>& list = cache->list;
+    list.clear();
+    for (const auto& e : entries) {
+        if (e.depth < nearPlane || e.depth > farPlane) continue;
+        list.push_back(e.renderer);
+    }
+    return list;
+}
+
 void DrawCameras(RenderDevice& device) {
     device.BeginFrame(Screen::width(), Screen::height());
     std::vector<Camera*> cameras = Camera::allCameras();
@@ -43,7 +107,7 @@ void DrawCameras(RenderDevice& device) {
     for (Camera* camera : cameras) {
         if (camera->clearFlags == CameraClearFlags::SolidColor) device.Clear(camera->backgroundColor);
         RenderContext context{*camera, device};
-        for (Renderer* renderer : FrameRenderer::DrawList(*camera)) renderer->Render(context);
+        for (Renderer* renderer : CachedDrawList(*camera)) renderer->Render(context);
     }
     OverlayPass::DrawAll(device);  // UI: screen-space canvases on top of the cameras
     device.EndFrame();
@@ -130,28 +194,6 @@ bool FrameRenderer::Screenshot(const std::string& path) {
     return SavePng(pixels, width, height, path);
 }
 
-std::vector<Renderer*> FrameRenderer::DrawList(const Camera& camera) {
-    // Depths are worked out once per renderer, not once per comparison.
-    struct Entry {
-        Renderer* renderer;
-        float depth;
-    };
-    std::vector<Entry> entries;
-    for (Renderer* renderer : Renderer::allRenderers()) {
-        if (!renderer->drawsInCameras) continue;
-        const int layerBit = renderer->gameObject().layer;
-        if (layerBit >= 0 && layerBit < 32 && !(camera.cullingMask & (1 << layerBit))) continue;
-        const float depth = camera.WorldToCameraSpace(renderer->transform().position()).z;
-        if (depth < camera.nearClipPlane() || depth > camera.farClipPlane()) continue;
-        entries.push_back({renderer, depth});
-    }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return Renderer::DrawsBefore(*a.renderer, a.depth, *b.renderer, b.depth);
-    });
-    std::vector<Renderer*> list;
-    list.reserve(entries.size());
-    for (const Entry& e : entries) list.push_back(e.renderer);
-    return list;
-}
+std::vector<Renderer*> FrameRenderer::DrawList(const Camera& camera) { return CachedDrawList(camera); }
 
 }  // namespace engine

@@ -24,14 +24,21 @@ SdlBaselineLoop::~SdlBaselineLoop() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-void SdlBaselineLoop::DrawFrame(const std::vector<Vector2>& centres, float sizePixels) {
+void SdlBaselineLoop::DrawFrame(const std::vector<Vector2>& centres, float sizePixels, const std::vector<float>& angles) {
     if (!renderer_ || !texture_) return;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    for (const Vector2& c : centres) {
+    for (std::size_t i = 0; i < centres.size(); ++i) {
+        const Vector2 c = centres[i];
         SDL_FRect dst{c.x - sizePixels * 0.5f, static_cast<float>(height_) - c.y - sizePixels * 0.5f, sizePixels,
                       sizePixels};
-        SDL_RenderCopyF(renderer_, texture_, nullptr, &dst);
+        const float angle = i < angles.size() ? angles[i] : 0.f;
+        if (angle == 0.f) {
+            SDL_RenderCopyF(renderer_, texture_, nullptr, &dst);
+        } else {
+            // SDL turns clockwise on its y-down screen; ours is counter-clockwise with y up.
+            SDL_RenderCopyExF(renderer_, texture_, nullptr, &dst, -angle, nullptr, SDL_FLIP_NONE);
+        }
     }
 }
 

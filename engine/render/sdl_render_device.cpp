@@ -72,13 +72,16 @@ public:
 
     void DrawQuad(const QuadDraw& quad) override {
         if (!renderer_ || !quad.texture) return;
-        SDL_Texture* texture = TextureFor(quad);
-        if (!texture) return;
-        // The software renderer copies upright rectangles far faster than it fills triangles.
-        if (uprightFastPath_ && DrawUpright(texture, quad)) return;
+        CachedTexture* entry = TextureFor(quad);
+        if (!entry) return;
+        // The software renderer copies rectangles (upright or turned) far faster than it fills
+        // triangles, so only sheared or foreshortened quads go to the triangle batch.
+        if (copyFastPath_ && DrawAsCopy(*entry, quad)) return;
+        SDL_Texture* texture = entry->texture;
         if (texture != batchTexture_) {
             Flush();
             batchTexture_ = texture;
+            batchEntry_ = entry;
         }
         const SDL_Color color = ToSdl(quad.color);
         const int base = static_cast<int>(vertices_.size());
@@ -121,51 +124,107 @@ private:
         SDL_Texture* texture = nullptr;
         std::uint32_t version = 0;
         long long lastUsed = 0;
+        int width = 0;
+        int height = 0;
+        // The modulation last sent to SDL, so unchanged tints cost no call (a software texture
+        // rebuilds its blitter whenever its modulation changes).
+        SDL_Color mod{255, 255, 255, 255};
     };
     using Key = std::tuple<std::uint64_t, int, int, bool>;
 
-    // An unrotated, untilted quad as one rectangle copy; false when the quad is not upright.
-    bool DrawUpright(SDL_Texture* texture, const QuadDraw& quad) {
+    void SetModulation(CachedTexture& entry, SDL_Color color) {
+        SDL_Color& mod = entry.mod;
+        if (mod.r != color.r || mod.g != color.g || mod.b != color.b) {
+            SDL_SetTextureColorMod(entry.texture, color.r, color.g, color.b);
+            mod.r = color.r;
+            mod.g = color.g;
+            mod.b = color.b;
+        }
+        if (mod.a != color.a) {
+            SDL_SetTextureAlphaMod(entry.texture, color.a);
+            mod.a = color.a;
+        }
+    }
+
+    // A quad whose corners and texture coordinates both form rectangles, as one copy: upright ones
+    // as a plain copy with whole-pixel edges, turned ones (a rotation about the view axis, any
+    // scale, possibly mirrored) as a rotated copy. False when the quad needs triangles.
+    bool DrawAsCopy(CachedTexture& entry, const QuadDraw& quad) {
         const auto& c = quad.corners;
+        const auto& uv = quad.uvs;
         constexpr float kEpsilon = 0.01f;
         auto same = [](float a, float b) { return std::fabs(a - b) < kEpsilon; };
-        if (!same(c[0].y, c[1].y) || !same(c[2].y, c[3].y) || !same(c[0].x, c[3].x) || !same(c[1].x, c[2].x)) {
+        // Texture coordinates must be an upright rectangle in corner order; anything else is a
+        // mapping a copy cannot express.
+        constexpr float kUvEpsilon = 1e-6f;
+        if (std::fabs(uv[0].y - uv[1].y) > kUvEpsilon || std::fabs(uv[2].y - uv[3].y) > kUvEpsilon ||
+            std::fabs(uv[0].x - uv[3].x) > kUvEpsilon || std::fabs(uv[1].x - uv[2].x) > kUvEpsilon) {
             return false;
         }
-        int texW = 0, texH = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH);
-        const auto& uv = quad.uvs;
         const float uMin = std::min(uv[0].x, uv[1].x), uMax = std::max(uv[0].x, uv[1].x);
         const float vMin = std::min(uv[0].y, uv[3].y), vMax = std::max(uv[0].y, uv[3].y);
+        const int texW = entry.width, texH = entry.height;
         SDL_Rect src{static_cast<int>(std::lround(uMin * texW)), static_cast<int>(std::lround((1.f - vMax) * texH)),
                      static_cast<int>(std::lround((uMax - uMin) * texW)),
                      static_cast<int>(std::lround((vMax - vMin) * texH))};
-        if (src.w <= 0 || src.h <= 0) return true;
-        const float xMin = std::min(c[0].x, c[1].x), xMax = std::max(c[0].x, c[1].x);
-        const float yMin = std::min(c[0].y, c[3].y), yMax = std::max(c[0].y, c[3].y);
-        // Edges snap to whole pixels, each on its own, so quads that share an edge (the slices of a
-        // 9-patch, tiles) meet without a gap or an overlap.
-        const float left = std::round(xMin), right = std::round(xMax);
-        const float top = std::round(static_cast<float>(height_) - yMax), bottom = std::round(static_cast<float>(height_) - yMin);
-        if (right <= left || bottom <= top) return true;
-        SDL_FRect dst{left, top, right - left, bottom - top};
-        int flip = SDL_FLIP_NONE;
-        if ((c[1].x - c[0].x) * (uv[1].x - uv[0].x) < 0.f) flip |= SDL_FLIP_HORIZONTAL;
-        if ((c[3].y - c[0].y) * (uv[3].y - uv[0].y) < 0.f) flip |= SDL_FLIP_VERTICAL;
-        Flush();
-        const SDL_Color color = ToSdl(quad.color);
-        // Changing a software texture's modulation rebuilds its blitter, so only real changes are sent.
-        Uint8 r = 0, g = 0, b = 0, a = 0;
-        SDL_GetTextureColorMod(texture, &r, &g, &b);
-        SDL_GetTextureAlphaMod(texture, &a);
-        if (r != color.r || g != color.g || b != color.b) SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-        if (a != color.a) SDL_SetTextureAlphaMod(texture, color.a);
-        // The plain copy skips the software renderer's rotate-and-flip path, which is much slower.
-        if (flip == SDL_FLIP_NONE) {
-            SDL_RenderCopyF(renderer_, texture, &src, &dst);
-        } else {
-            SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+
+        if (same(c[0].y, c[1].y) && same(c[2].y, c[3].y) && same(c[0].x, c[3].x) && same(c[1].x, c[2].x)) {
+            if (src.w <= 0 || src.h <= 0) return true;
+            const float xMin = std::min(c[0].x, c[1].x), xMax = std::max(c[0].x, c[1].x);
+            const float yMin = std::min(c[0].y, c[3].y), yMax = std::max(c[0].y, c[3].y);
+            // Edges snap to whole pixels, each on its own, so quads that share an edge (the slices
+            // of a 9-patch, tiles) meet without a gap or an overlap.
+            const float left = std::round(xMin), right = std::round(xMax);
+            const float top = std::round(static_cast<float>(height_) - yMax);
+            const float bottom = std::round(static_cast<float>(height_) - yMin);
+            if (right <= left || bottom <= top) return true;
+            SDL_FRect dst{left, top, right - left, bottom - top};
+            int flip = SDL_FLIP_NONE;
+            if ((c[1].x - c[0].x) * (uv[1].x - uv[0].x) < 0.f) flip |= SDL_FLIP_HORIZONTAL;
+            if ((c[3].y - c[0].y) * (uv[3].y - uv[0].y) < 0.f) flip |= SDL_FLIP_VERTICAL;
+            Flush();
+            SetModulation(entry, ToSdl(quad.color));
+            // The plain copy skips the software renderer's rotate-and-flip path, which is much slower.
+            if (flip == SDL_FLIP_NONE) {
+                SDL_RenderCopyF(renderer_, entry.texture, &src, &dst);
+            } else {
+                SDL_RenderCopyExF(renderer_, entry.texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            }
+            return true;
         }
+
+        // Turned: the edges from the first corner must be perpendicular and the far corner must
+        // close the rectangle; a tilt or a shear breaks one of the two.
+        const Vector2 edgeU{c[1].x - c[0].x, c[1].y - c[0].y};
+        const Vector2 edgeV{c[3].x - c[0].x, c[3].y - c[0].y};
+        const float lengthU = std::hypot(edgeU.x, edgeU.y);
+        const float lengthV = std::hypot(edgeV.x, edgeV.y);
+        if (lengthU < kEpsilon || lengthV < kEpsilon) return true;  // nothing visible
+        constexpr float kCosineTolerance = 1e-4f;
+        if (std::fabs(edgeU.x * edgeV.x + edgeU.y * edgeV.y) > kCosineTolerance * lengthU * lengthV) return false;
+        if (!same(c[2].x, c[1].x + edgeV.x) || !same(c[2].y, c[1].y + edgeV.y)) return false;
+        if (src.w <= 0 || src.h <= 0) return true;
+
+        // Screen directions in which the texture's x and y grow; when they turn clockwise from one
+        // to the other the picture is mirrored, drawn as a horizontal flip of the turned copy.
+        const float signU = uv[1].x >= uv[0].x ? 1.f : -1.f;
+        const float signV = uv[3].y >= uv[0].y ? 1.f : -1.f;
+        const Vector2 texX{edgeU.x * signU, edgeU.y * signU};
+        const Vector2 texY{edgeV.x * signV, edgeV.y * signV};
+        const bool mirrored = texX.x * texY.y - texX.y * texY.x < 0.f;
+        const Vector2 axis = mirrored ? Vector2{-texX.x, -texX.y} : texX;
+        // SDL turns clockwise on its y-down screen, which is our counter-clockwise with y up.
+        const double angle = -std::atan2(static_cast<double>(axis.y), static_cast<double>(axis.x)) * 180.0 / 3.14159265358979323846;
+        const float centreX = (c[0].x + c[2].x) * 0.5f;
+        const float centreY = static_cast<float>(height_) - (c[0].y + c[2].y) * 0.5f;
+        // The software renderer truncates a turned copy's rectangle to whole pixels; rounding it here
+        // instead keeps a 64.0001 px sprite at 64 px, unscaled (a scaled copy costs a resample).
+        const float w = std::max(1.f, std::round(lengthU)), h = std::max(1.f, std::round(lengthV));
+        SDL_FRect dst{std::round(centreX - w * 0.5f), std::round(centreY - h * 0.5f), w, h};
+        Flush();
+        SetModulation(entry, ToSdl(quad.color));
+        SDL_RenderCopyExF(renderer_, entry.texture, &src, &dst, angle, nullptr,
+                          mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
         return true;
     }
 
@@ -192,22 +251,19 @@ private:
     }
 
     void Flush() {
-        if (batchTexture_ && !indices_.empty()) {
-            // Vertex colours carry the tint here; a modulation left by an upright copy must not add to it.
-            Uint8 r = 0, g = 0, b = 0, a = 0;
-            SDL_GetTextureColorMod(batchTexture_, &r, &g, &b);
-            SDL_GetTextureAlphaMod(batchTexture_, &a);
-            if (r != 255 || g != 255 || b != 255) SDL_SetTextureColorMod(batchTexture_, 255, 255, 255);
-            if (a != 255) SDL_SetTextureAlphaMod(batchTexture_, 255);
+        if (batchEntry_ && !indices_.empty()) {
+            // Vertex colours carry the tint here; a modulation left by a copy must not add to it.
+            SetModulation(*batchEntry_, SDL_Color{255, 255, 255, 255});
             SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
                                indices_.data(), static_cast<int>(indices_.size()));
         }
         vertices_.clear();
         indices_.clear();
         batchTexture_ = nullptr;
+        batchEntry_ = nullptr;
     }
 
-    SDL_Texture* TextureFor(const QuadDraw& quad) {
+    CachedTexture* TextureFor(const QuadDraw& quad) {
         const Texture2D& source = *quad.texture;
         int rw = source.width();
         int rh = source.height();
@@ -215,29 +271,35 @@ private:
             rw = RoundRaster(quad.rasterWidth);
             rh = RoundRaster(quad.rasterHeight);
         }
-        Key key{source.id(), rw, rh, quad.silhouette};
-        CachedTexture& entry = cache_[key];
-        entry.lastUsed = frame_;
-        if (entry.texture && entry.version == source.version()) return entry.texture;
-        if (entry.texture) {
+        const Key key{source.id(), rw, rh, quad.silhouette};
+        // Runs of draws with one texture are the common case; they skip the map.
+        CachedTexture* entry = lastEntry_ && lastKey_ == key ? lastEntry_ : &cache_[key];
+        lastKey_ = key;
+        lastEntry_ = entry;
+        entry->lastUsed = frame_;
+        if (entry->texture && entry->version == source.version()) return entry;
+        if (entry->texture) {
             Flush();
-            SDL_DestroyTexture(entry.texture);
-            entry.texture = nullptr;
+            SDL_DestroyTexture(entry->texture);
+            entry->texture = nullptr;
         }
         SDL_Surface* surface = nullptr;
         if (source.isVector()) surface = RasterizeSvg(source.vectorSource(), rw, rh);
         if (!surface) surface = TextureToSurface(source);
         if (!surface) return nullptr;
         if (quad.silhouette) MakeSilhouette(surface);
-        entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        if (!surface) return nullptr;
+        entry->texture = SDL_CreateTextureFromSurface(renderer_, surface);
         SDL_FreeSurface(surface);
-        if (!entry.texture) {
+        if (!entry->texture) {
             Log::Error(std::string("Texture upload failed: ") + SDL_GetError());
             return nullptr;
         }
-        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-        entry.version = source.version();
-        return entry.texture;
+        SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
+        SDL_QueryTexture(entry->texture, nullptr, nullptr, &entry->width, &entry->height);
+        entry->mod = SDL_Color{255, 255, 255, 255};
+        entry->version = source.version();
+        return entry;
     }
 
     static void MakeSilhouette(SDL_Surface*& surface) {
@@ -254,6 +316,9 @@ private:
     }
 
     void EvictUnused() {
+        // Pending triangles may use an entry about to go.
+        Flush();
+        lastEntry_ = nullptr;
         for (auto it = cache_.begin(); it != cache_.end();) {
             if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
                 if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -268,6 +333,8 @@ private:
         vertices_.clear();
         indices_.clear();
         batchTexture_ = nullptr;
+        batchEntry_ = nullptr;
+        lastEntry_ = nullptr;
         for (auto& [key, entry] : cache_) {
             if (entry.texture) SDL_DestroyTexture(entry.texture);
         }
@@ -277,12 +344,15 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     bool offscreen_ = false;
-    bool uprightFastPath_ = true;
+    bool copyFastPath_ = true;
     int width_ = 0;
     int height_ = 0;
     long long frame_ = 0;
     std::map<Key, CachedTexture> cache_;
     SDL_Texture* batchTexture_ = nullptr;
+    CachedTexture* batchEntry_ = nullptr;  // the batch texture's cache entry (map nodes stay put)
+    CachedTexture* lastEntry_ = nullptr;   // the entry of the last lookup, cleared when entries go
+    Key lastKey_{};
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };

@@ -13,8 +13,6 @@ namespace {
 
 float Clamp01(float v) { return std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1.f); }
 
-float Length(Vector2 a, Vector2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
 // The sprite's quad in local units and texture coordinates, after the effects.
 struct LocalQuad {
     std::array<Vector3, 4> corners;  // lower left, lower right, upper right, upper left
@@ -61,13 +59,17 @@ void SpriteRenderer::Render(const RenderContext& context) {
     const float sx = flipX ? -1.f : 1.f;
     const float sy = flipY ? -1.f : 1.f;
 
+    // An orthographic view of an affine transform is affine, so three projected points give every
+    // corner: the local origin and the screen steps of one unit along local x and y.
     const Transform& t = transform();
-    auto project = [&](float x, float y) { return context.ToScreen(t.TransformPoint({x * sx, y * sy, 0.f})); };
+    const Vector2 origin = context.ToScreen(t.TransformPoint({0.f, 0.f, 0.f}));
+    const Vector2 unitX = context.ToScreen(t.TransformPoint({sx, 0.f, 0.f})) - origin;
+    const Vector2 unitY = context.ToScreen(t.TransformPoint({0.f, sy, 0.f})) - origin;
+    auto project = [&](float x, float y) { return origin + unitX * x + unitY * y; };
 
     // The whole texture's size on screen decides the raster of vector art.
-    const Vector2 fullLL = project(x0, y0);
-    const float pxPerUnitX = Length(fullLL, project(x0 + size.x, y0)) / std::max(size.x, 1e-6f);
-    const float pxPerUnitY = Length(fullLL, project(x0, y0 + size.y)) / std::max(size.y, 1e-6f);
+    const float pxPerUnitX = std::hypot(unitX.x, unitX.y);
+    const float pxPerUnitY = std::hypot(unitY.x, unitY.y);
     const float ppu = sprite.pixelsPerUnit();
 
     QuadDraw quad;
@@ -82,8 +84,9 @@ void SpriteRenderer::Render(const RenderContext& context) {
 
     const float spreadX = material().GetFloat("_OutLineSpreadX") * size.x;
     const float spreadY = material().GetFloat("_OutLineSpreadY") * size.y;
-    const Color outline = material().GetColor("_Color");
-    if ((spreadX > 0.f || spreadY > 0.f) && outline.a > 0.f) {
+    // The colour is looked up only for an outline that has a size.
+    const Color outline = spreadX > 0.f || spreadY > 0.f ? material().GetColor("_Color") : Color::clear();
+    if (outline.a > 0.f) {
         QuadDraw shape = quad;
         shape.silhouette = true;
         shape.color = outline;

@@ -1,0 +1,153 @@
+// Turned sprites take the rotated-copy path and sheared ones the triangle path; both must put the
+// texture's parts where the transform says. The draw list kept between frames must follow every
+// change of sorting keys and of the set of renderers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/screen.hpp"
+#include "engine/testing/harness.hpp"
+#include "render_test_support.hpp"
+
+namespace {
+
+using engine::Color32;
+using engine::Vector2;
+using engine::Vector3;
+using render_test::Frame;
+
+const Color32 kRed{255, 0, 0, 255};
+const Color32 kGreen{0, 255, 0, 255};
+const Color32 kBlue{0, 0, 255, 255};
+const Color32 kWhite{255, 255, 255, 255};
+const Color32 kBackground{0, 0, 0, 255};
+
+// 100 x 100 px, one unit: red lower left, green lower right, blue upper right, white upper left.
+std::shared_ptr<engine::Sprite> QuadrantSprite() {
+    auto texture = std::make_shared<engine::Texture2D>(100, 100);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const bool right = x >= 50, up = y >= 50;
+            texture->SetPixel32(x, y, up ? (right ? kBlue : kWhite) : (right ? kGreen : kRed));
+        }
+    texture->Apply();
+    return engine::Sprite::Create(texture, engine::Rect(0, 0, 100, 100));
+}
+
+struct TurnCase {
+    const char* what;
+    float angle;        // degrees about z
+    Vector3 scale;      // the sprite's local scale
+    bool flipX;
+    float parentAngle;  // a turned parent with a non-uniform child scale shears the quad
+};
+
+TEST(TurnedSprite, CornersLandWhereTheTransformPutsThem) {
+    // 400 x 400 screen, camera size 2: 100 px per unit, the origin at pixel (200, 200).
+    const std::vector<TurnCase> cases = {
+        {"upright", 0.f, {1, 1, 1}, false, 0.f},
+        {"turned 30 degrees", 30.f, {1, 1, 1}, false, 0.f},
+        {"turned 90 degrees", 90.f, {1, 1, 1}, false, 0.f},
+        {"turned 200 degrees", 200.f, {1, 1, 1}, false, 0.f},
+        {"turned and stretched", -50.f, {2, 0.8f, 1}, false, 0.f},
+        {"turned and mirrored", 30.f, {1, 1, 1}, true, 0.f},
+        {"mirrored by a negative scale", 120.f, {-1.5f, 1, 1}, false, 0.f},
+        {"sheared by a turned parent", 0.f, {2, 0.7f, 1}, false, 35.f},
+    };
+    // Probes in the texture's own units (the sprite is 1 x 1 around its centre).
+    struct Probe {
+        Vector2 at;
+        Color32 expected;
+    };
+    const std::vector<Probe> probes = {
+        {{-0.4f, -0.4f}, kRed},  {{0.4f, -0.4f}, kGreen}, {{0.4f, 0.4f}, kBlue},  {{-0.4f, 0.4f}, kWhite},
+        {{-0.2f, -0.3f}, kRed},  {{0.3f, -0.2f}, kGreen}, {{0.2f, 0.3f}, kBlue},  {{-0.3f, 0.2f}, kWhite},
+        {{-0.58f, 0.f}, kBackground}, {{0.f, 0.58f}, kBackground},
+    };
+    const auto sprite = QuadrantSprite();
+    for (const TurnCase& c : cases) {
+        engine::testing::Harness h;
+        engine::Screen::SetSize(400, 400);
+        engine::Camera& camera = render_test::MakeCamera(2.f, engine::Color::black());
+        auto& parent = engine::GameObject::Create("parent");
+        parent.transform().SetLocalEulerAngles({0, 0, c.parentAngle});
+        auto& r = render_test::MakeSprite("quadrants", sprite);
+        r.transform().SetParent(&parent.transform(), false);
+        r.transform().SetLocalEulerAngles({0, 0, c.angle});
+        r.transform().SetLocalScale(c.scale);
+        r.flipX = c.flipX;
+        h.Step();
+        Frame frame = render_test::ReadFrame();
+        for (const Probe& p : probes) {
+            const Vector3 local{c.flipX ? -p.at.x : p.at.x, p.at.y, 0.f};
+            const Vector3 screen = camera.WorldToScreenPoint(r.transform().TransformPoint(local));
+            const int x = static_cast<int>(std::floor(screen.x)), y = static_cast<int>(std::floor(screen.y));
+            ASSERT_TRUE(x >= 0 && x < 400 && y >= 0 && y < 400) << c.what;
+            EXPECT_EQ(frame.At(x, y), p.expected) << c.what << ": texture point " << p.at.x << "," << p.at.y
+                                                  << " at pixel " << x << "," << y;
+        }
+    }
+}
+
+TEST(TurnedSprite, TintAndOpacityReachTheTurnedCopy) {
+    engine::testing::Harness h;
+    engine::Screen::SetSize(200, 100);
+    render_test::MakeCamera(1.f, engine::Color::black());
+    auto& tinted = render_test::MakeSprite("tinted", render_test::SolidSprite(kWhite), {-1.f, 0.f, 0.f});
+    auto& plain = render_test::MakeSprite("plain", render_test::SolidSprite(kWhite), {1.f, 0.f, 0.f});
+    for (auto* r : {&tinted, &plain}) r->transform().SetLocalEulerAngles({0, 0, 40});
+    tinted.color = engine::Color(0.f, 1.f, 0.f, 1.f);
+    tinted.SetHologramOpacity(0.5f);
+    h.Step();
+    // Drawn twice so a modulation kept from the first frame is checked too.
+    h.Step();
+    Frame frame = render_test::ReadFrame();
+    const Color32 t = frame.At(50, 50);
+    EXPECT_EQ(t.r, 0);
+    EXPECT_NEAR(t.g, 128, 3);
+    EXPECT_EQ(t.b, 0);
+    EXPECT_EQ(frame.At(150, 50), kWhite);
+}
+
+TEST(DrawListBetweenFrames, FollowsChangedKeysAndRenderers) {
+    engine::testing::Harness h;
+    engine::Camera& camera = render_test::MakeCamera();
+    auto sprite = render_test::SolidSprite(kWhite, 4, 4);
+    auto& a = render_test::MakeSprite("a", sprite);
+    auto& b = render_test::MakeSprite("b", sprite);
+    auto& c = render_test::MakeSprite("c", sprite);
+    engine::SpriteRenderer* late = nullptr;
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (engine::Renderer* r : engine::FrameRenderer::DrawList(camera)) out.push_back(r->gameObject().name);
+        return out;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Change> changes = {
+        {"creation order", [] {}, {"a", "b", "c"}},
+        {"nothing changed", [] {}, {"a", "b", "c"}},
+        {"order raised", [&] { a.sortingOrder = 5; }, {"b", "c", "a"}},
+        {"moved farther", [&] { c.transform().SetPosition({0, 0, 3}); }, {"c", "b", "a"}},
+        {"layer changed", [&] { b.SetSortingLayerName("Front"); }, {"c", "a", "b"}},
+        {"one disabled", [&] { a.SetEnabled(false); }, {"c", "b"}},
+        {"re-enabled", [&] { a.SetEnabled(true); }, {"c", "a", "b"}},
+        {"one added", [&] { late = &render_test::MakeSprite("late", sprite); }, {"c", "late", "a", "b"}},
+        {"one beyond the far plane", [&] { c.transform().SetPosition({0, 0, 5000}); }, {"late", "a", "b"}},
+        {"back in range", [&] { c.transform().SetPosition({0, 0, 3}); }, {"c", "late", "a", "b"}},
+        {"one deactivated", [&] { late->gameObject().SetActive(false); }, {"c", "a", "b"}},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        h.Step();
+        EXPECT_EQ(names(), change.expected) << change.what;
+    }
+}
+
+}  // namespace
