@@ -3,6 +3,7 @@
 #include "app/audio_demo.hpp"
 
 #include "engine/core/scene_manager.hpp"
+#include "engine/physics/physics_demo.hpp"
 #include "engine/render/render_demo.hpp"
 #include "engine/ui/ui_demo.hpp"
 #include "framework/base/startup_registration.hpp"
@@ -17,6 +18,7 @@ void RegisterEverything() {
     engine::SceneManager::RegisterScene("InitScene", [](engine::Scene) {});
     engine::RegisterRenderDemo();
     engine::RegisterUiDemo();
+    engine::RegisterPhysicsDemo();
     RegisterAudioDemo();
     Zorv::RegisterFadeTemplates();
     Zorv::RegisterFadeDemo();

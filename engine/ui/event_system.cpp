@@ -7,6 +7,7 @@
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/selectable.hpp"
+#include "engine/ui/world_pointer_events.hpp"
 
 namespace engine {
 namespace {
@@ -169,7 +170,8 @@ void EventSystem::ProcessFrame() {
     data.used = false;
 
     std::vector<RaycastResult> hits = UiSystem::RaycastAll(position);
-    data.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+    // World colliders take the pointer only where no UI covers it (world_pointer_events.hpp).
+    data.pointerCurrentRaycast = hits.empty() ? WorldPointerEvents::Raycast(position) : hits.front();
     GameObject* hit = data.pointerCurrentRaycast.gameObject;
 
     UpdateHover(s, hit);
