@@ -1,0 +1,94 @@
+#include "framework/scenes/placeholder_menu.hpp"
+
+#include <string>
+
+#include "engine/core/delegate.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/sprite_library.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/canvas_scaler.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "framework/scenes/scene_loader_base.hpp"
+
+namespace Zorv::SceneManagement {
+namespace {
+
+struct MenuLook {
+    const char* title;
+    const char* buttonLabel;
+    const char* background;
+    const char* buttonColour;
+    const char* next;
+};
+
+engine::RectTransform& Child(const char* name, engine::Transform& parent, engine::Vector2 anchor,
+                             engine::Vector2 position, engine::Vector2 size) {
+    auto& rt = engine::RectTransform::Create(name, &parent);
+    rt.SetAnchors(anchor, anchor);
+    rt.SetSizeDelta(size);
+    rt.SetAnchoredPosition(position);
+    return rt;
+}
+
+engine::Text& AddLabel(engine::RectTransform& rt, const std::string& text, int size, engine::Color colour) {
+    engine::Text& label = rt.gameObject().AddComponent<engine::Text>();
+    label.text = text;
+    label.font = "DejaVuSans-Bold";
+    label.fontSize = size;
+    label.alignment = engine::TextAnchor::MiddleCenter;
+    label.color = colour;
+    return label;
+}
+
+void BuildMenu(const MenuLook& look) {
+    auto& cameraObject = engine::GameObject::Create("Main Camera");
+    cameraObject.tag = "MainCamera";
+    cameraObject.transform().SetPosition({0.f, 0.f, -10.f});
+    cameraObject.AddComponent<engine::Camera>().backgroundColor = engine::Color::FromHex(look.background);
+
+    engine::GameObject::Create("EventSystem").AddComponent<engine::EventSystem>();
+
+    engine::Canvas& canvas = engine::Canvas::Create("Canvas");
+    canvas.AddScaler();
+    engine::RectTransform& root = canvas.rectTransform();
+
+    auto& background = engine::RectTransform::Create("Background", &root);
+    background.StretchToParent();
+    background.gameObject().AddComponent<engine::Image>().color = engine::Color::FromHex(look.background);
+
+    auto& title = Child("Title", root, {0.5f, 1.f}, {0.f, -220.f}, {1400.f, 200.f});
+    AddLabel(title, look.title, 96, engine::Color::FromHex("#24304F"));
+
+    auto& buttonRt = Child("Button", root, {0.5f, 0.5f}, {0.f, -120.f}, {720.f, 260.f});
+    auto& image = buttonRt.gameObject().AddComponent<engine::Image>();
+    image.sprite = engine::SpriteLibrary::Load("UI/rounded_panel");
+    image.type = engine::ImageType::Sliced;
+    image.border = engine::Vector4(40.f, 40.f, 40.f, 40.f);
+    image.color = engine::Color::FromHex(look.buttonColour);
+    auto& button = buttonRt.gameObject().AddComponent<engine::Button>();
+    std::string next = look.next;
+    button.onClick +=
+        engine::Delegate<void()>::Bound(&button, [next] { SceneLoaderBase::SwitchToScene(next, -1.f); });
+    auto& label = engine::RectTransform::Create("Label", &buttonRt);
+    label.StretchToParent();
+    AddLabel(label, look.buttonLabel, 88, engine::Color::FromHex("#24304F"));
+}
+
+}  // namespace
+
+void RegisterPlaceholderScenes() {
+    engine::SceneManager::RegisterScene(kPlaceholderMenuScene, [](engine::Scene) {
+        BuildMenu({"Starport", "Play ▶", "#8FD3FF", "#FFC83D", kPlaceholderSecondScene});
+    });
+    engine::SceneManager::RegisterScene(kPlaceholderSecondScene, [](engine::Scene) {
+        BuildMenu({"Second screen", "◀ Back", "#B9E8A6", "#FF8C42", kPlaceholderMenuScene});
+    });
+}
+
+}  // namespace Zorv::SceneManagement

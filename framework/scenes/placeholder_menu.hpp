@@ -1,0 +1,18 @@
+#pragma once
+// Placeholder menu scenes, so the road from the zero scene through real transitions can be walked
+// in a window before the real main menu exists: "MainMenu" (the settings' first scene) and
+// "MenuSecond", each a full-screen background, a title and one big button that switches to the
+// other scene through the transition service (fade out, load, fade in).
+//
+//   Zorv::SceneManagement::RegisterPlaceholderScenes();   // with the other scene registrations
+//   // app --headless --frames 180 --screenshot-at 20:/tmp/fade.png --screenshot-at 170:/tmp/menu.png
+//
+// The button is the GameObject "Canvas/Button"; its label is "Canvas/Button/Label".
+namespace Zorv::SceneManagement {
+
+inline constexpr const char* kPlaceholderMenuScene = "MainMenu";
+inline constexpr const char* kPlaceholderSecondScene = "MenuSecond";
+
+void RegisterPlaceholderScenes();
+
+}  // namespace Zorv::SceneManagement
