@@ -2,7 +2,7 @@
 // Gesture: the record every gesture event carries (see gestures.hpp), plus the swipe directions
 // and the thresholds that tell a tap from a drag and a drag from a swipe.
 //
-//   void Part::OnTouch(const engine::Gesture& g) {
+//   void Rocket::OnTouch(const engine::Gesture& g) {
 //       if (g.pickedObject != &gameObject()) return;      // touched somewhere else
 //       transform().SetPosition(g.WorldPoint(10.f));       // follow the finger, 10 units deep
 //   }

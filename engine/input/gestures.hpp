@@ -3,8 +3,8 @@
 // followed from the frame it goes down to the frame it lifts, and class-wide events report what it
 // does. Subscribe while active and remove the handler when inactive:
 //
-//   void OnActivate() override   { engine::Gestures::simpleTap() += {this, &Part::OnTap}; }
-//   void OnDeactivate() override { engine::Gestures::simpleTap() -= {this, &Part::OnTap}; }
+//   void OnActivate() override   { engine::Gestures::simpleTap() += {this, &Rocket::OnTap}; }
+//   void OnDeactivate() override { engine::Gestures::simpleTap() -= {this, &Rocket::OnTap}; }
 //
 // Events of one finger in one frame, in this order:
 //   touchStart   the finger went down (the object under it is picked now, see PointerPicking)
