@@ -326,36 +326,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     MarkChanged();
 
     // Re-parenting can change what is active in the hierarchy.
-    bool parentActive = !parent_ || parent_->gameObject().activeInHierarchy();
-    bool nowActive = !object.isTemplate() && parentActive && object.activeSelf();
-    if (nowActive == wasActive) {
-        world.RefreshActiveInHierarchy(object, parentActive);
-        return;
-    }
-    if (nowActive) {
-        world.RefreshActiveInHierarchy(object, parentActive);
-        std::vector<Component*> affected;
-        world.CollectActivation(object, affected);
-        if (world.batchDepth_ > 0) {
-            world.batchPending_.insert(world.batchPending_.end(), affected.begin(), affected.end());
-        } else {
-            world.ActivateComponents(std::move(affected));
-        }
-    } else {
-        std::vector<Component*> affected;
-        for (Transform* t : Descendants(false)) {
-            for (auto& c : t->gameObject().components_) affected.push_back(c.get());
-        }
-        world.RefreshActiveInHierarchy(object, parentActive);
-        for (Component* c : affected) {
-            if (c->on_ && !c->torn_) {
-                c->OnEngineDeactivating();
-                c->on_ = false;
-                world.CallHook(*c, &Component::OnDeactivate, "OnDeactivate");
-            }
-        }
-        for (Component* c : affected) world.routines_.StopAll(*c);
-    }
+    world.ApplyActiveChange(object, wasActive, !parent_ || parent_->gameObject().activeInHierarchy());
 }
 
 }  // namespace engine

@@ -419,39 +419,43 @@ void World::RefreshActiveInHierarchy(GameObject& object, bool parentActive) {
 void GameObject::SetActive(bool active) {
     World::AssertMainThread();
     if (activeSelf_ == active) return;
-    World& world = World::Get();
-    bool wasActive = activeInHierarchy_;
+    const bool wasActive = activeInHierarchy_;
     activeSelf_ = active;
-    bool parentActive = !transform_->parent() || transform_->parent()->gameObject().activeInHierarchy_;
-    if (!active) {
-        if (!wasActive) return;
-        // Collect what is active now, then flip the flags, then tell the components.
-        std::vector<Component*> affected;
-        for (Transform* t : transform_->Descendants(false)) {
-            for (auto& c : t->gameObject().components_) affected.push_back(c.get());
-        }
-        world.RefreshActiveInHierarchy(*this, parentActive);
-        for (Component* c : affected) {
-            if (!c->torn_) c->OnEngineDeactivating();
-        }
-        for (Component* c : affected) {
-            if (c->on_ && !c->torn_) {
-                c->on_ = false;
-                world.CallHook(*c, &Component::OnDeactivate, "OnDeactivate");
-            }
-        }
-        for (Component* c : affected) world.routines_.StopAll(*c);
+    const bool parentActive = !transform_->parent() || transform_->parent()->gameObject().activeInHierarchy_;
+    World::Get().ApplyActiveChange(*this, wasActive, parentActive);
+}
+
+void World::ApplyActiveChange(GameObject& object, bool wasActive, bool parentActive) {
+    const bool nowActive = !object.isTemplate_ && parentActive && object.activeSelf_;
+    if (nowActive == wasActive) {
+        RefreshActiveInHierarchy(object, parentActive);
         return;
     }
-    world.RefreshActiveInHierarchy(*this, parentActive);
-    if (!activeInHierarchy_ || wasActive) return;
-    std::vector<Component*> affected;
-    world.CollectActivation(*this, affected);
-    if (world.batchDepth_ > 0) {
-        world.batchPending_.insert(world.batchPending_.end(), affected.begin(), affected.end());
-    } else {
-        world.ActivateComponents(std::move(affected));
+    if (nowActive) {
+        RefreshActiveInHierarchy(object, parentActive);
+        std::vector<Component*> affected;
+        CollectActivation(object, affected);
+        if (batchDepth_ > 0) {
+            batchPending_.insert(batchPending_.end(), affected.begin(), affected.end());
+        } else {
+            ActivateComponents(std::move(affected));
+        }
+        return;
     }
+    // Collect what is active now, then flip the flags, then tell the components.
+    std::vector<Component*> affected;
+    CollectActivation(object, affected);
+    RefreshActiveInHierarchy(object, parentActive);
+    for (Component* c : affected) {
+        if (!c->torn_) c->OnEngineDeactivating();
+    }
+    for (Component* c : affected) {
+        if (c->on_ && !c->torn_) {
+            c->on_ = false;
+            CallHook(*c, &Component::OnDeactivate, "OnDeactivate");
+        }
+    }
+    for (Component* c : affected) routines_.StopAll(*c);
 }
 
 void World::SetComponentEnabled(Component& c, bool enabled) {

@@ -152,6 +152,9 @@ private:
     void SetComponentEnabled(Component& component, bool enabled);
     void CallHook(Component& component, void (Component::*hook)(), const char* hookName);
     void RefreshActiveInHierarchy(GameObject& object, bool parentActive);
+    // After an object's own flag or its parent changed: refreshes the flags below it and runs the
+    // activation hooks (or, batched, queues them) or the deactivation hooks and routine stops.
+    void ApplyActiveChange(GameObject& object, bool wasActive, bool parentActive);
     void MarkForDestroy(GameObject& object);
     void MarkForDestroy(Component& component);
     void TeardownObject(GameObject& object);

@@ -17,13 +17,6 @@ using detail::TweenCore;
 
 namespace {
 
-void SetRootRecursive(TweenCore& core, TweenCore* root) {
-    core.root = root;
-    for (auto& item : core.items) {
-        if (item.child) SetRootRecursive(*item.child, root);
-    }
-}
-
 // Fixed-size records carved from blocks of kBlockRecords; freed records go on a free list and
 // are handed out again, most recently freed first. Blocks live until the process ends.
 class CorePool {

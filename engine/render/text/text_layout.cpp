@@ -378,21 +378,17 @@ private:
         return lines;
     }
 
-    // Neighbouring right-to-left words read right to left: reverse each stretch of shaped runs and
-    // the spaces between them.
-    // In a right-to-left paragraph the whole line reads from the right; left-to-right stretches
-    // inside it (Latin words, numbers, with the spaces between them) keep their own order.
-    static void OrderRightToLeftLine(std::vector<Item>& items) {
-        std::reverse(items.begin(), items.end());
+    // Reverses each stretch of items of one kind, together with the spaces between them.
+    static void ReverseStretches(std::vector<Item>& items, Item::Kind kind) {
         std::size_t i = 0;
         while (i < items.size()) {
-            if (items[i].kind != Item::Kind::Glyph) {
+            if (items[i].kind != kind) {
                 ++i;
                 continue;
             }
             std::size_t last = i;
             for (std::size_t j = i + 1; j < items.size(); ++j) {
-                if (items[j].kind == Item::Kind::Glyph) {
+                if (items[j].kind == kind) {
                     last = j;
                 } else if (items[j].kind != Item::Kind::Space) {
                     break;
@@ -404,26 +400,16 @@ private:
         }
     }
 
-    static void OrderRightToLeftRuns(std::vector<Item>& items) {
-        std::size_t i = 0;
-        while (i < items.size()) {
-            if (items[i].kind != Item::Kind::Shaped) {
-                ++i;
-                continue;
-            }
-            std::size_t last = i;
-            for (std::size_t j = i + 1; j < items.size(); ++j) {
-                if (items[j].kind == Item::Kind::Shaped) {
-                    last = j;
-                } else if (items[j].kind != Item::Kind::Space) {
-                    break;
-                }
-            }
-            std::reverse(items.begin() + static_cast<std::ptrdiff_t>(i),
-                         items.begin() + static_cast<std::ptrdiff_t>(last) + 1);
-            i = last + 1;
-        }
+    // In a right-to-left paragraph the whole line reads from the right; left-to-right stretches
+    // inside it (Latin words, numbers, with the spaces between them) keep their own order.
+    static void OrderRightToLeftLine(std::vector<Item>& items) {
+        std::reverse(items.begin(), items.end());
+        ReverseStretches(items, Item::Kind::Glyph);
     }
+
+    // Neighbouring right-to-left words read right to left: reverse each stretch of shaped runs and
+    // the spaces between them.
+    static void OrderRightToLeftRuns(std::vector<Item>& items) { ReverseStretches(items, Item::Kind::Shaped); }
 
     void AddOutlineAndBounds(TextLayout& layout) const {
         const int dx = OutlinePixels(settings_.outlineDistance.x);

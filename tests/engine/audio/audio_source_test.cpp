@@ -22,7 +22,6 @@ using namespace engine;
 namespace {
 
 constexpr int kFrequency = 44100;
-constexpr float kFrame = 1.f / 60.f;
 
 AudioClipPtr ClipOf(float seconds, const char* name = "clip") {
     return AudioClip::Create(name, static_cast<std::int64_t>(seconds * kFrequency), 1, kFrequency);
