@@ -1,18 +1,18 @@
 #include "app/registration.hpp"
 
-#include "app/audio_demo.hpp"
+#include "demos/audio_demo.hpp"
 #include "app/transition_messages.hpp"
 
 #include "engine/core/scene_manager.hpp"
-#include "engine/physics/physics_demo.hpp"
-#include "engine/render/render_demo.hpp"
-#include "engine/ui/ui_demo.hpp"
+#include "demos/physics_demo.hpp"
+#include "demos/render_demo.hpp"
+#include "demos/ui_demo.hpp"
 #include "framework/base/startup_registration.hpp"
-#include "framework/fade/fade_demo.hpp"
+#include "demos/fade_demo.hpp"
 #include "framework/fade/service_fade_screen.hpp"
-#include "framework/messages/message_demo.hpp"
+#include "demos/message_demo.hpp"
 #include "framework/messages/message_templates.hpp"
-#include "framework/scenes/placeholder_menu.hpp"
+#include "demos/placeholder_menu.hpp"
 #include "framework/scenes/scene_loader_base.hpp"
 
 namespace app {

@@ -8,7 +8,7 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/testing/harness.hpp"
 #include "framework/ads/ads_interop.hpp"
-#include "framework/scenes/placeholder_menu.hpp"
+#include "demos/placeholder_menu.hpp"
 #include "framework/scenes/scene_loader_base.hpp"
 
 namespace {

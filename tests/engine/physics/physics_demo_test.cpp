@@ -15,7 +15,7 @@
 #include "engine/math/color32.hpp"
 #include "engine/math/vector2.hpp"
 #include "engine/math/vector3.hpp"
-#include "engine/physics/physics_demo.hpp"
+#include "demos/physics_demo.hpp"
 #include "engine/physics/rigidbody2d.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/pool/pools.hpp"

@@ -4,7 +4,7 @@
 
 #include "engine/core/scene_manager.hpp"
 #include "engine/platform/screen.hpp"
-#include "engine/render/render_demo.hpp"
+#include "demos/render_demo.hpp"
 #include "engine/render/sprite_library.hpp"
 #include "engine/testing/harness.hpp"
 #include "render_test_support.hpp"

@@ -15,7 +15,7 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/toggle.hpp"
 #include "engine/ui/toggle_group.hpp"
-#include "engine/ui/ui_demo.hpp"
+#include "demos/ui_demo.hpp"
 
 namespace {
 

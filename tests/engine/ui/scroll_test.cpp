@@ -14,7 +14,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/scrollbar.hpp"
-#include "engine/ui/ui_demo.hpp"
+#include "demos/ui_demo.hpp"
 
 namespace {
 

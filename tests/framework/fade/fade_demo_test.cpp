@@ -11,7 +11,7 @@
 #include "engine/render/frame_renderer.hpp"
 #include "engine/testing/harness.hpp"
 #include "engine/ui/canvas_group.hpp"
-#include "framework/fade/fade_demo.hpp"
+#include "demos/fade_demo.hpp"
 #include "framework/fade/service_fade.hpp"
 
 namespace {

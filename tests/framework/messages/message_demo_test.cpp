@@ -14,7 +14,7 @@
 #include "engine/storage/prefs.hpp"
 #include "engine/testing/harness.hpp"
 #include "framework/localization/languages.hpp"
-#include "framework/messages/message_demo.hpp"
+#include "demos/message_demo.hpp"
 #include "framework/messages/service_message.hpp"
 #include "framework/messages/warning_panel.hpp"
 

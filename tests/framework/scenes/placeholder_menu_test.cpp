@@ -1,6 +1,6 @@
 // The placeholder menu scenes: a tap on the big button walks to the other scene and back through
 // the transition service.
-#include "framework/scenes/placeholder_menu.hpp"
+#include "demos/placeholder_menu.hpp"
 
 #include <gtest/gtest.h>
 

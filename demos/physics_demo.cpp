@@ -1,4 +1,4 @@
-#include "engine/physics/physics_demo.hpp"
+#include "demos/physics_demo.hpp"
 
 #include <algorithm>
 #include <string>

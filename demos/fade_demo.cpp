@@ -1,4 +1,4 @@
-#include "framework/fade/fade_demo.hpp"
+#include "demos/fade_demo.hpp"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "engine/render/render_demo.hpp"
+#include "demos/render_demo.hpp"
 
 #include <string>
 

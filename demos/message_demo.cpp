@@ -1,4 +1,4 @@
-#include "framework/messages/message_demo.hpp"
+#include "demos/message_demo.hpp"
 
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"

@@ -1,4 +1,4 @@
-#include "engine/ui/ui_demo.hpp"
+#include "demos/ui_demo.hpp"
 
 #include "engine/ui/text.hpp"
 

@@ -1,4 +1,4 @@
-#include "app/audio_demo.hpp"
+#include "demos/audio_demo.hpp"
 
 #include "engine/audio/audio_clips.hpp"
 #include "engine/audio/audio_listener.hpp"

@@ -1,4 +1,4 @@
-#include "framework/scenes/placeholder_menu.hpp"
+#include "demos/placeholder_menu.hpp"
 
 #include <string>
 
