@@ -89,7 +89,8 @@ std::optional<std::size_t> IndexOf(const NodePtr& node) {
 }
 
 // Removing a node that is not the top tells nobody anything; the removed view is never told.
-void RemoveNode(const NodePtr& node, bool refresh) {
+// The node is taken by value: callers pass stack entries, which the erase below destroys or moves.
+void RemoveNode(NodePtr node, bool refresh) {
     auto at = IndexOf(node);
     if (!at) return;
     auto& stack = S().stack;
