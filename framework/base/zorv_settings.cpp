@@ -154,6 +154,13 @@ void ZorvSettings::Init() {
     AwakeStatic::enabled = container().static_awake_initialization;
 }
 
+void ZorvSettings::ResetForTests() {
+    loaded_ = false;
+    container() = ZorvSettingsData{};
+    isUnlockedProgress = false;
+    AwakeStatic::enabled = true;
+}
+
 const ZorvSettingsData& ZorvSettings::settings() {
     Init();
     return container();

@@ -29,6 +29,9 @@ public:
 
     static inline bool isUnlockedProgress = false;
 
+    // Back to "not loaded yet": the next use reads the file again (tests, one case after another).
+    static void ResetForTests();
+
 private:
     static ZorvSettingsData& container();
     static inline bool loaded_ = false;

@@ -202,7 +202,9 @@ TEST_F(WarningPanelTest, TwoShowsLeaveTwoPanelsAndClosingTheNewestKeepsTheFirst)
     second.HideMessage();
     EXPECT_FALSE(WarningPanel::IsShown());
     EXPECT_TRUE(second.disposed);
-    EXPECT_TRUE(second.animator->IsTriggerSet("Hide") || second.animator->GetCurrentAnimatorStateInfo(0).IsName("Closed"));
+    // The close asks the panel's animator to hide; the animator takes the trigger in its next update.
+    EXPECT_TRUE(second.animator->IsTriggerSet("Hide"));
+    EXPECT_FALSE(second.animator->GetCurrentAnimatorStateInfo(0).IsName("Closed"));
     second.HideMessage();  // a second close does nothing
     Seconds(0.4f);
     EXPECT_TRUE(secondRef);  // still playing its "Hide"
