@@ -153,8 +153,9 @@ class SdlRenderDevice final : public RenderDevice {
 public:
     SdlRenderDevice(SDL_Renderer* renderer, bool offscreen) : renderer_(renderer), offscreen_(offscreen) {}
 
-    static std::unique_ptr<SdlRenderDevice> Offscreen(int width, int height) {
+    static std::unique_ptr<SdlRenderDevice> Offscreen(int width, int height, OffscreenPath path) {
         auto device = std::make_unique<SdlRenderDevice>(nullptr, true);
+        device->plain_ = path == OffscreenPath::Plain;
         device->ResizeOffscreen(width, height);
         return device;
     }
@@ -343,6 +344,7 @@ private:
     // The sizes a source got new rasters at on its latest frames (newest first).
     struct Churn {
         std::array<long long, 3> frames{-1, -1, -1};
+        bool stepped = false;  // drawn from a stepped raster lately
     };
 
     void SetModulation(CachedTexture& entry, SDL_Color color) {
@@ -382,7 +384,7 @@ private:
         int rw = source.width();
         int rh = source.height();
         if (source.isVector()) {
-            if (upright && upright->wholeTexture() && upright->width() > 0 && upright->height() > 0) {
+            if (!plain_ && upright && upright->wholeTexture() && upright->width() > 0 && upright->height() > 0) {
                 rw = upright->width();
                 rh = upright->height();
             } else if (quad.rasterWidth > 0 && quad.rasterHeight > 0) {
@@ -402,6 +404,14 @@ private:
 
     CachedTexture* TextureFor(const QuadDraw& quad, const Upright* upright) {
         const Texture2D& source = *quad.texture;
+        if (auto it = churn_.find(source.id()); it != churn_.end() && !preparing_) {
+            // A size that stopped changing starts afresh: its exact raster is not a change.
+            if (!Changing(source.id()) && it->second.stepped) {
+                churn_.erase(it);
+            } else if (source.isVector() && Changing(source.id())) {
+                it->second.stepped = true;
+            }
+        }
         const Key key = BaseKey(quad, upright);
         // Runs of draws with one texture are the common case; they skip the map.
         CachedTexture* entry = lastEntry_ && lastKey_ == key ? lastEntry_ : &cache_[key];
@@ -471,7 +481,7 @@ private:
     // each frame takes the plain unscaled copy (SDL's modulated copy is several times slower). None
     // while the source changes size or tint (it would be made again every frame).
     CachedTexture* DerivedFor(CachedTexture& base, const QuadDraw& quad, const SDL_Rect& src, const Upright& u, SDL_Color tint) {
-        if (!offscreen_ || !base.pixels) return nullptr;
+        if (!offscreen_ || plain_ || !base.pixels) return nullptr;
         const std::uint64_t id = quad.texture->id();
         if (Changing(id)) return nullptr;
         const Key baseKey = BaseKey(quad, &u);
@@ -528,7 +538,7 @@ private:
         SDL_Rect src = SourceRect(entry, u);
         if (src.w <= 0 || src.h <= 0) return;
         const SDL_Color color = ToSdl(quad.color);
-        if (entry.uniform) {
+        if (entry.uniform && !plain_) {
             Fill(u, Modulated(entry.texel, color));
             return;
         }
@@ -719,6 +729,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     pixman_image_t* compositor_ = nullptr;  // over surface_'s pixels (offscreen only)
     bool offscreen_ = false;
+    bool plain_ = false;  // OffscreenPath::Plain
     bool preparing_ = false;
     int width_ = 0;
     int height_ = 0;
@@ -760,8 +771,8 @@ private:
 
 std::unique_ptr<RenderDevice> CreateNullRenderDevice() { return std::make_unique<NullRenderDevice>(); }
 
-std::unique_ptr<RenderDevice> CreateOffscreenRenderDevice(int width, int height) {
-    return SdlRenderDevice::Offscreen(width, height);
+std::unique_ptr<RenderDevice> CreateOffscreenRenderDevice(int width, int height, OffscreenPath path) {
+    return SdlRenderDevice::Offscreen(width, height, path);
 }
 
 std::unique_ptr<RenderDevice> CreateWindowRenderDevice(SDL_Renderer* renderer) {
