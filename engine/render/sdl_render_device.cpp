@@ -274,11 +274,16 @@ public:
             CachedTexture* entry = TextureFor(quad, isUpright ? &upright : nullptr);
             if (entry && isUpright && !entry->uniform) {
                 const SDL_Rect src = SourceRect(*entry, upright);
-                const SDL_Color tint = ToSdl(quad.color);
-                const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+                SDL_Color tint = ToSdl(quad.color);
+                tint.a = 255;
+                const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
+                CachedTexture* use = entry;
                 if (src.w > 0 && src.h > 0 && (src.w != upright.width() || src.h != upright.height() || !white) &&
                     upright.width() > 0 && upright.height() > 0) {
-                    DerivedFor(*entry, quad, src, upright, tint);
+                    use = DerivedFor(*entry, quad, src, upright, tint);
+                }
+                if (use && !use->uniform && !use->premultiplied && use->pixels && compositor_ && !plain_) {
+                    MakePremultiplied(*use);
                 }
             }
         }
@@ -322,8 +327,10 @@ public:
 private:
     struct CachedTexture {
         SDL_Texture* texture = nullptr;
-        // The raster on the CPU, kept by the offscreen device to make scaled copies from.
+        // The raster on the CPU, kept by the offscreen device to make scaled copies from, and the
+        // same premultiplied for pixman (made when first composited).
         SDL_Surface* pixels = nullptr;
+        pixman_image_t* premultiplied = nullptr;
         std::uint32_t version = 0;
         long long lastUsed = 0;
         int width = 0;
@@ -464,9 +471,11 @@ private:
             SDL_DestroyTexture(entry.texture);
         }
         if (entry.pixels) SDL_FreeSurface(entry.pixels);
+        if (entry.premultiplied) pixman_image_unref(entry.premultiplied);
         bytes_ -= std::min(bytes_, entry.bytes);
         entry.texture = nullptr;
         entry.pixels = nullptr;
+        entry.premultiplied = nullptr;
         entry.bytes = 0;
     }
 
@@ -544,19 +553,23 @@ private:
         }
         CachedTexture* use = &entry;
         SDL_Color mod = color;
-        const bool white = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+        // The colour is baked into the copy; the alpha stays a modulation, so a fading picture
+        // keeps its copy.
+        const SDL_Color tint{color.r, color.g, color.b, 255};
+        const bool white = color.r == 255 && color.g == 255 && color.b == 255;
         if (src.w != u.width() || src.h != u.height() || !white) {
-            if (CachedTexture* derived = DerivedFor(entry, quad, src, u, color)) {
+            if (CachedTexture* derived = DerivedFor(entry, quad, src, u, tint)) {
                 if (derived->uniform) {
-                    Fill(u, derived->texel);
+                    Fill(u, Modulated(derived->texel, SDL_Color{255, 255, 255, color.a}));
                     return;
                 }
                 use = derived;
                 src = SDL_Rect{0, 0, u.width(), u.height()};
-                mod = SDL_Color{255, 255, 255, 255};
+                mod = SDL_Color{255, 255, 255, color.a};
             }
         }
         Flush();
+        if (Composite(*use, src, u, mod)) return;
         SetModulation(*use, mod);
         const SDL_Rect dst{u.left, u.top, u.width(), u.height()};
         // The plain copy skips the software renderer's rotate-and-flip path, which is much slower.
@@ -565,6 +578,54 @@ private:
         } else {
             SDL_RenderCopyEx(renderer_, use->texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(u.flip));
         }
+    }
+
+    // An unscaled, unflipped copy with at most an alpha modulation, blended over the offscreen
+    // surface by pixman (SIMD rows; SDL's blended copy works pixel by pixel). False when the draw
+    // is not of that kind; the caller copies with SDL then.
+    bool Composite(CachedTexture& entry, const SDL_Rect& src, const Upright& u, SDL_Color mod) {
+        if (!compositor_ || plain_ || u.flip != SDL_FLIP_NONE || src.w != u.width() || src.h != u.height()) return false;
+        if (mod.r != 255 || mod.g != 255 || mod.b != 255 || !entry.pixels) return false;
+        if (mod.a == 0) return true;
+        if (!entry.premultiplied && !MakePremultiplied(entry)) return false;
+        pixman_image_t* mask = nullptr;
+        if (mod.a != 255) {
+            const pixman_color_t alpha{0, 0, 0, static_cast<std::uint16_t>(mod.a * 257)};
+            mask = pixman_image_create_solid_fill(&alpha);
+        }
+        SDL_RenderFlush(renderer_);
+        pixman_image_composite32(PIXMAN_OP_OVER, entry.premultiplied, mask, compositor_, src.x, src.y, 0, 0, u.left, u.top,
+                                 src.w, src.h);
+        if (mask) pixman_image_unref(mask);
+        return true;
+    }
+
+    // The entry's raster with premultiplied alpha, as pixman blends it.
+    bool MakePremultiplied(CachedTexture& entry) {
+        SDL_Surface* pixels = entry.pixels;
+        pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, pixels->w, pixels->h, nullptr, 0);
+        if (!image) return false;
+        auto* out = reinterpret_cast<std::uint8_t*>(pixman_image_get_data(image));
+        const int stride = pixman_image_get_stride(image);
+        SDL_LockSurface(pixels);
+        for (int y = 0; y < pixels->h; ++y) {
+            const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels->pixels) +
+                                                                    static_cast<std::size_t>(y) * pixels->pitch);
+            auto* row = reinterpret_cast<std::uint32_t*>(out + static_cast<std::size_t>(y) * stride);
+            for (int x = 0; x < pixels->w; ++x) {
+                const std::uint32_t p = in[x];
+                const std::uint32_t a = p >> 24;
+                auto times = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+                row[x] = (a << 24) | (times((p >> 16) & 0xFF) << 16) | (times((p >> 8) & 0xFF) << 8) | times(p & 0xFF);
+            }
+        }
+        SDL_UnlockSurface(pixels);
+        entry.premultiplied = image;
+        const std::size_t bytes = static_cast<std::size_t>(stride) * pixels->h;
+        entry.bytes += bytes;
+        bytes_ += bytes;
+        EnforceBudget();
+        return true;
     }
 
     // A rectangle of one colour (straight alpha): opaque ones overwrite, others blend over. The

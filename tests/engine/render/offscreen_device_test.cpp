@@ -121,7 +121,8 @@ TEST(OffscreenDevice, VectorArtIsRasterizedAtTheDrawnSizeOnce) {
     quad.rasterWidth = quad.rasterHeight = 16;
     const Picture first = Draw(*device, {quad}, Color::black());
     EXPECT_EQ(device->rastersMade(), 1);
-    EXPECT_EQ(device->rasterBytes(), std::size_t{40} * 40 * 4 * 2);  // the texture and its CPU raster
+    // The texture, its CPU raster and the premultiplied copy the compositor blends.
+    EXPECT_EQ(device->rasterBytes(), std::size_t{40} * 40 * 4 * 3);
     for (int frame = 0; frame < 5; ++frame) Draw(*device, {quad}, Color::black());
     EXPECT_EQ(device->rastersMade(), 1);
     // The middle of the disc is its colour, the corner of the square is the background.
