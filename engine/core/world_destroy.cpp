@@ -79,7 +79,7 @@ void World::ProcessDestroys() {
         std::vector<DelayedDestroy> due;
         std::erase_if(delayedDestroys_, [&](DelayedDestroy& d) {
             if (!d.target) return true;
-            if (d.due > now) return false;
+            if (!ClockHasReached(now, d.due)) return false;
             due.push_back(d);
             return true;
         });
