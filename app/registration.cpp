@@ -2,7 +2,6 @@
 
 #include "app_services/startup/startup_registration.hpp"
 #include "demos/audio_demo.hpp"
-#include "app/transition_messages.hpp"
 
 #include "engine/core/scene_manager.hpp"
 #include "demos/physics_demo.hpp"
@@ -28,7 +27,6 @@ void RegisterEverything() {
     Zorv::RegisterStartup();
     Zorv::SceneManagement::RegisterSceneStartup();
     Zorv::RegisterGameStartup();
-    WireTransitionMessages();
 
     // Templates and demo scenes.
     engine::RegisterRenderDemo();
