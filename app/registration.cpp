@@ -1,6 +1,8 @@
 #include "app/registration.hpp"
 
 #include "demos/audio_demo.hpp"
+#include "demos/effects_demo.hpp"
+#include "demos/tutorial_demo.hpp"
 #include "app/transition_messages.hpp"
 
 #include "engine/core/scene_manager.hpp"
@@ -14,6 +16,7 @@
 #include "framework/messages/message_templates.hpp"
 #include "demos/placeholder_menu.hpp"
 #include "framework/scenes/scene_loader_base.hpp"
+#include "toolkit/tutorials/finger_template.hpp"
 
 namespace app {
 
@@ -37,6 +40,9 @@ void RegisterEverything() {
     Zorv::RegisterFadeDemo();
     Zorv::RegisterMessageTemplates();
     Zorv::RegisterMessageDemo();
+    Zorv_Tutorials::RegisterFingerTemplate();
+    RegisterTutorialDemo();
+    RegisterEffectsDemo();
 }
 
 }  // namespace app
