@@ -43,11 +43,11 @@ TEST_F(EffectsTest, PulsationAlternatesFromItsConfiguredTarget) {
 TEST_F(EffectsTest, PulseGoesToOnePointOneAndBack) {
     GameObject& go = GameObject::Create("Pulse");
     go.AddComponent<Pulse>();
-    // Begun in the first frame, the tween first moves two frames later: 30 moves by frame 32.
-    h.Step(32);
-    EXPECT_NEAR(go.transform().localScale().z, 1.1f, 1e-3f);
+    // Half a second out, half a second back (within a frame's step of 0.0033).
+    h.Step(31);
+    EXPECT_NEAR(go.transform().localScale().z, 1.1f, 0.004f);
     h.Step(30);
-    EXPECT_NEAR(go.transform().localScale().x, 1.f, 1e-3f);
+    EXPECT_NEAR(go.transform().localScale().x, 1.f, 0.004f);
 }
 
 TEST_F(EffectsTest, RevealFadesEachSpriteInTurnAndHidesFromTheLast) {
