@@ -1,5 +1,6 @@
 #include "app/registration.hpp"
 
+#include "app_services/startup/startup_registration.hpp"
 #include "demos/audio_demo.hpp"
 #include "demos/effects_demo.hpp"
 #include "demos/tutorial_demo.hpp"
@@ -29,6 +30,7 @@ void RegisterEverything() {
     // Start-up initialisers, in their fixed order.
     Zorv::RegisterStartup();
     Zorv::SceneManagement::RegisterSceneStartup();
+    Zorv::RegisterGameStartup();
     WireTransitionMessages();
 
     // Templates and demo scenes.

@@ -7,7 +7,8 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
-#include "engine/core/runtime.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/runtime/runtime.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/screen.hpp"
@@ -113,6 +114,24 @@ void DrawCameras(RenderDevice& device) {
     device.EndFrame();
 }
 
+// Hands every draw of a frame to the device's Prepare: the frame's rasters get made, nothing is
+// drawn.
+class PreparingDevice final : public RenderDevice {
+public:
+    explicit PreparingDevice(RenderDevice& target) : target_(target) {}
+    void BeginFrame(int, int) override {}
+    void Clear(Color) override {}
+    void DrawQuad(const QuadDraw& quad) override { target_.Prepare(quad); }
+    void EndFrame() override { target_.FinishPrepare(); }
+    int width() const override { return target_.width(); }
+    int height() const override { return target_.height(); }
+    bool canReadBack() const override { return false; }
+    bool ReadPixels(std::vector<Color32>&, int&, int&) override { return false; }
+
+private:
+    RenderDevice& target_;
+};
+
 bool SavePng(const std::vector<Color32>& pixels, int width, int height, const std::string& path) {
     Texture2D texture(width, height);
     texture.SetPixels32(pixels);
@@ -142,6 +161,18 @@ void FrameRenderer::Install() {
     s.installedIn = world;
     s.installedToken = token;
     world->AddSystem(FramePhase::Render, [token] { FrameRenderer::RenderFrame(); }, 0);
+    // A keyed handler, so installing in a later World replaces it instead of adding a second one.
+    Delegate<void(Scene, LoadSceneMode)> prepare("engine.FrameRenderer.PrepareOnSceneLoad",
+                                                  [](Scene, LoadSceneMode) { FrameRenderer::PrepareFrame(); });
+    SceneManager::sceneLoaded().Remove(prepare);
+    SceneManager::sceneLoaded().Add(prepare);
+}
+
+void FrameRenderer::PrepareFrame() {
+    RenderDevice& d = device();
+    if (d.width() != Screen::width() || d.height() != Screen::height()) return;  // the next frame resizes it
+    PreparingDevice preparing(d);
+    DrawCameras(preparing);
 }
 
 void FrameRenderer::SetDevice(std::unique_ptr<RenderDevice> device) { S().device = std::move(device); }
