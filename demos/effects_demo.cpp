@@ -27,7 +27,8 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector3;
 
-constexpr float kTile = 18.f;  // a little wider than the screen (17.8 units at 16:9)
+constexpr float kTile = 18.f;
+constexpr float kCloudDrop = 700.f;  // canvas units below its place where a hidden cloud waits  // a little wider than the screen (17.8 units at 16:9)
 
 engine::SpriteRenderer& Sprite(GameObject& go, const char* sprite, const char* layer, int order) {
     auto& renderer = go.AddComponent<engine::SpriteRenderer>();
@@ -58,18 +59,18 @@ GameObject& StarLayer(const char* name, const char* sprite, int count, float sca
     return layer;
 }
 
+// The clouds drift up into view and sink away again: a move, so the picture is drawn at one size.
 std::shared_ptr<engine::AnimatorController> CloudController() {
     using engine::AnimationClip;
-    auto hidden = std::shared_ptr<const AnimationClip>(AnimationClip::Build("Hidden", 0.1f)
-                                                      .Scale("", {{0.f, Vector3(0.f, 0.f, 1.f)}, {0.1f, Vector3(0.f, 0.f, 1.f)}})
-                                                      .Done());
-    auto show = std::shared_ptr<const AnimationClip>(AnimationClip::Build("Show", 0.6f)
-                                                    .Scale("", {{0.f, Vector3(0.f, 0.f, 1.f)}, {0.45f, Vector3(1.1f, 1.1f, 1.f)},
-                                                                {0.6f, Vector3(1.f, 1.f, 1.f)}})
-                                                    .Done());
-    auto hide = std::shared_ptr<const AnimationClip>(AnimationClip::Build("Hide", 0.5f)
-                                                    .Scale("", {{0.f, Vector3(1.f, 1.f, 1.f)}, {0.5f, Vector3(0.f, 0.f, 1.f)}})
-                                                    .Done());
+    const Vector3 below{0.f, -kCloudDrop, 0.f};
+    const Vector3 up{0.f, 24.f, 0.f};
+    const Vector3 home{0.f, 0.f, 0.f};
+    std::shared_ptr<const AnimationClip> hidden =
+        AnimationClip::Build("Hidden", 0.1f).Position("Body", {{0.f, below}, {0.1f, below}}).Done();
+    std::shared_ptr<const AnimationClip> show =
+        AnimationClip::Build("Show", 0.7f).Position("Body", {{0.f, below}, {0.5f, up}, {0.7f, home}}).Done();
+    std::shared_ptr<const AnimationClip> hide =
+        AnimationClip::Build("Hide", 0.6f).Position("Body", {{0.f, home}, {0.15f, up}, {0.6f, below}}).Done();
     auto controller = std::make_shared<engine::AnimatorController>();
     controller->AddParameter("Show", engine::AnimatorParameterType::Trigger)
         .AddParameter("Hide", engine::AnimatorParameterType::Trigger)
@@ -185,8 +186,10 @@ void BuildEffectsDemo(engine::Scene) {
         rt.SetAnchors({0.5f, 0.f}, {0.5f, 0.f});
         rt.SetSizeDelta({480.f, 270.f});
         rt.SetAnchoredPosition({cloudX[i], 200.f + 60.f * i});
-        rt.SetLocalScale({0.f, 0.f, 1.f});
-        auto& image = rt.gameObject().AddComponent<engine::Image>();
+        auto& body = engine::RectTransform::Create("Body", &rt);
+        body.SetSizeDelta({480.f, 270.f});
+        body.SetLocalPosition({0.f, -kCloudDrop, 0.f});
+        auto& image = body.gameObject().AddComponent<engine::Image>();
         image.sprite = engine::SpriteLibrary::Load("Effects/cloud");
         rt.gameObject().AddComponent<engine::Animator>().SetController(controller);
         auto& cloud = rt.gameObject().AddComponent<Cloud>();

@@ -96,16 +96,16 @@ TEST(EffectsDemo, EverythingMovesAndTheCloudsComeAndGo) {
     h.Start("EffectsDemo");
     GameObject* far = GameObject::Find("FarStars");
     GameObject* planet = GameObject::Find("PlanetA");
-    GameObject* cloud = GameObject::Find("Cloud0");
+    GameObject* cloud = engine::testing::Harness::FindByPath("Canvas/Cloud0/Body");
     ASSERT_TRUE(far && planet && cloud);
     const Vector3 farStart = far->transform().position();
     const Vector3 planetStart = planet->transform().position();
     h.RunFor(1.f);
     EXPECT_LT(far->transform().position().x, farStart.x);  // scrolling left
     EXPECT_GT((planet->transform().position() - planetStart).magnitude(), 0.5f);
-    EXPECT_NEAR(cloud->transform().localScale().x, 1.f, 1e-3f);  // shown
+    EXPECT_NEAR(cloud->transform().localPosition().y, 0.f, 1e-3f);  // shown, at its place
     h.RunFor(kEffectsCloudsEvery);
-    EXPECT_NEAR(cloud->transform().localScale().x, 0.f, 1e-3f);  // hidden again
+    EXPECT_LT(cloud->transform().localPosition().y, -600.f);  // sunk out of view again
     EXPECT_EQ(h.CountLogs(engine::LogLevel::Error), 0);
     engine::Screen::ResetForTests();
 }
