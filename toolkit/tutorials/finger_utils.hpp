@@ -54,8 +54,17 @@ public:
     // then kills it and clears the handle.
     static void KillAndClear(engine::Sequence& sequence);
 
+    // Shallow copies of the same length and order (the points of a point list are copied).
     template <class T>
     static std::vector<T> Copy(const std::vector<T>& list) {
+        return list;
+    }
+    template <class T>
+    static std::vector<T> CopyArray(const std::vector<T>& array) {
+        return array;
+    }
+    template <class T>
+    static std::vector<T> CopyList(const std::vector<T>& list) {
         return list;
     }
     // Fisher-Yates from the end, drawing from engine::Random; the input is left alone.

@@ -147,3 +147,49 @@ TEST(Extensions, VisibilityShuffleAndPicks) {
 }
 
 }  // namespace
+
+#include "engine/physics/box_collider2d.hpp"
+#include "engine/physics/rigidbody2d.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "toolkit/object_destroyer.hpp"
+
+namespace {
+
+TEST(SortingLayers, SetOnEverySpriteUnderTheBodyInactiveOnesToo) {
+    engine::testing::Harness h;
+    h.Start("Scene");
+    engine::GameObject& body = engine::GameObject::Create("Body");
+    auto& own = body.AddComponent<engine::SpriteRenderer>();
+    engine::GameObject& hidden = engine::GameObject::Create("Hidden", &body.transform());
+    auto& inner = hidden.AddComponent<engine::SpriteRenderer>();
+    hidden.SetActive(false);
+    auto& outside = engine::GameObject::Create("Outside").AddComponent<engine::SpriteRenderer>();
+    Tessk::Utils::SetSortingLayer(body.transform(), "Front");
+    EXPECT_EQ(own.sortingLayerName(), "Front");
+    EXPECT_EQ(inner.sortingLayerName(), "Front");
+    EXPECT_EQ(outside.sortingLayerName(), "Default");
+    Tessk::Utils::SetSortingLayer(body.transform(), "Item", 7);
+    EXPECT_EQ(inner.sortingLayerName(), "Item");
+    EXPECT_EQ(inner.sortingOrder, 7);
+    EXPECT_EQ(outside.sortingOrder, 0);
+}
+
+TEST(ObjectDestroyerTest, RemovesWhatEntersItsTrigger) {
+    engine::testing::Harness h;
+    h.Start("Scene");
+    engine::GameObject& edge = engine::GameObject::Create("Edge");
+    edge.AddComponent<engine::BoxCollider2D>(engine::Vector2(1.f, 4.f)).SetIsTrigger(true);
+    edge.AddComponent<ObjectDestroyer>();
+    engine::GameObject& rock = engine::GameObject::Create("Rock");
+    rock.transform().SetPosition({3.f, 0.f, 0.f});
+    rock.AddComponent<engine::BoxCollider2D>(engine::Vector2(1.f, 1.f));
+    auto& body = rock.AddComponent<engine::Rigidbody2D>(engine::BodyDef{.type = engine::BodyType::Kinematic});
+    engine::Ref<engine::GameObject> watched(rock);
+    h.Step(2);
+    EXPECT_TRUE(watched);
+    body.SetVelocity({-6.f, 0.f});
+    h.RunFor(1.f);
+    EXPECT_FALSE(watched);
+}
+
+}  // namespace

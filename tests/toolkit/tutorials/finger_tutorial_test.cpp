@@ -324,3 +324,67 @@ TEST_F(TutorialBeforeInitTest, KillAllAndFingersBeforeInitAreLoggedNoOps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TutorialTest, PlayWhilePlayingRestartsFromTheFirstWithoutCallbacks) {
+    auto a = std::make_shared<Tap>(Vector3(), false);
+    auto b = std::make_shared<Tap>(Vector3(), false);
+    b->SetLoops(-1);
+    a->OnComplete(Note("A"));
+    b->OnComplete(Note("B"));
+    auto tutorial = FingerTutorial::Create({a, b});
+    tutorial->OnStepComplete(Note("ignored"));
+    tutorial->Play();
+    h.Step(40);  // A (0.6 s) has handed over to B
+    ASSERT_EQ(tutorial->activePrimitive, b);
+    events.clear();
+    tutorial->Play();
+    EXPECT_EQ(tutorial->activePrimitive, a);
+    EXPECT_FALSE(b->tween.IsActive());
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(TutorialTest, TheHandPlaysOneClipLoopingOrAPairOnceThenLooping) {
+    auto tutorial = FingerTutorial::Create(MakeTap(-1));
+    Zorv_Tutorials::Finger& finger = *tutorial->finger;
+    finger.Show();  // a hidden hand does not advance its clips
+    using Zorv_Tutorials::FingerAnimations;
+    struct Case {
+        FingerAnimations first, second;
+        bool loop;
+        bool firstLoops;
+        const char* queued;  // "" when nothing is queued
+    };
+    const Case cases[] = {
+        {FingerAnimations::Tap, FingerAnimations::None, true, true, ""},
+        {FingerAnimations::Tap, FingerAnimations::None, false, false, ""},
+        {FingerAnimations::Tap_Down, FingerAnimations::Tap_Down_Idle, true, false, "Tap_Down_Idle"},
+    };
+    for (const Case& c : cases) {
+        finger.SetAnimation(c.first, c.second, c.loop);
+        auto entry = finger.skeleton->GetCurrent(0);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->animationName, Zorv_Tutorials::FingerAnimationName(c.first));
+        EXPECT_EQ(entry->loop, c.firstLoops);
+        if (*c.queued) {
+            h.Step(20);  // Tap_Down is 0.3 s
+            auto next = finger.skeleton->GetCurrent(0);
+            ASSERT_NE(next, nullptr);
+            EXPECT_EQ(next->animationName, c.queued);
+            EXPECT_TRUE(next->loop);
+        }
+    }
+    // With a delay the pair waits a real time between the bounds and plays without looping.
+    Zorv_Tutorials::FingerUtils::SetSkeletonAnimation(finger.skeleton.get(), "Wipe", "", true, 0.5f, 0.5f, true);
+    EXPECT_NE(finger.skeleton->GetCurrent(0)->animationName, "Wipe");
+    h.Step(31);
+    EXPECT_EQ(finger.skeleton->GetCurrent(0)->animationName, "Wipe");
+    EXPECT_FALSE(finger.skeleton->GetCurrent(0)->loop);
+    Zorv_Tutorials::FingerUtils::SetSkeletonAnimation(nullptr, "Tap", "", false, 0.f, 0.f, true);
+    EXPECT_TRUE(h.HasLog(engine::LogLevel::Error, "SetAnimation: Anim is null"));
+    // A clip the hand lacks reads 0.
+    EXPECT_EQ(Zorv_Tutorials::FingerUtils::GetAnimLength(finger.skeleton->skeletonData().get(), "Moonwalk"), 0.f);
+}
+
+}  // namespace
