@@ -1,6 +1,6 @@
 #include "app/frame_systems.hpp"
 
-#include "engine/core/runtime.hpp"
+#include "engine/runtime/runtime.hpp"
 #include "engine/gui/gui_pass.hpp"
 #include "engine/platform/services/test_ad_network.hpp"
 #include "engine/render/ads_overlay/ads_overlay.hpp"

@@ -10,7 +10,7 @@
 #include "engine/backend/backend.hpp"
 #include "engine/backend/sdl/sdl_backend.hpp"
 #include "engine/core/log.hpp"
-#include "engine/core/runtime.hpp"
+#include "engine/runtime/runtime.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/storage/folders.hpp"
 

@@ -28,7 +28,7 @@
 #include "app/registration.hpp"
 #include "engine/backend/backend.hpp"
 #include "engine/core/log.hpp"
-#include "engine/core/runtime.hpp"
+#include "engine/runtime/runtime.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/storage/folders.hpp"
@@ -37,7 +37,8 @@ namespace {
 
 // The scenes measured, each as the zero scene. The start-up run comes first.
 const std::vector<std::string> kScenes = {
-    "MainMenu", "UiDemo", "RenderDemo", "PhysicsDemo", "FadeDemo", "MessageDemo", "AudioDemo",
+    "MainMenu", "UiDemo", "RenderDemo", "PhysicsDemo", "FadeDemo", "MessageDemo", "AudioDemo", "TutorialDemo",
+    "EffectsDemo",
 };
 constexpr const char* kStartupScene = "InitScene";
 constexpr const char* kMenuScene = "MainMenu";
