@@ -2,7 +2,8 @@
 
 #include "app_services/startup/startup_registration.hpp"
 #include "demos/audio_demo.hpp"
-#include "app/transition_messages.hpp"
+#include "demos/effects_demo.hpp"
+#include "demos/tutorial_demo.hpp"
 
 #include "engine/core/scene_manager.hpp"
 #include "demos/physics_demo.hpp"
@@ -15,6 +16,7 @@
 #include "framework/messages/message_templates.hpp"
 #include "demos/placeholder_menu.hpp"
 #include "framework/scenes/scene_loader_base.hpp"
+#include "toolkit/tutorials/finger_template.hpp"
 
 namespace app {
 
@@ -28,7 +30,6 @@ void RegisterEverything() {
     Zorv::RegisterStartup();
     Zorv::SceneManagement::RegisterSceneStartup();
     Zorv::RegisterGameStartup();
-    WireTransitionMessages();
 
     // Templates and demo scenes.
     engine::RegisterRenderDemo();
@@ -39,6 +40,9 @@ void RegisterEverything() {
     Zorv::RegisterFadeDemo();
     Zorv::RegisterMessageTemplates();
     Zorv::RegisterMessageDemo();
+    Zorv_Tutorials::RegisterFingerTemplate();
+    RegisterTutorialDemo();
+    RegisterEffectsDemo();
 }
 
 }  // namespace app
