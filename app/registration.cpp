@@ -1,6 +1,7 @@
 #include "app/registration.hpp"
 
 #include "demos/audio_demo.hpp"
+#include "app_services/analytics/analytics_runtime_sink.hpp"
 #include "app/transition_messages.hpp"
 
 #include "engine/core/scene_manager.hpp"
@@ -26,6 +27,7 @@ void RegisterEverything() {
     // Start-up initialisers, in their fixed order.
     Zorv::RegisterStartup();
     Zorv::SceneManagement::RegisterSceneStartup();
+    Zorv::AnalyticsLog::RegisterAnalyticsSinksStartup();
     WireTransitionMessages();
 
     // Templates and demo scenes.
