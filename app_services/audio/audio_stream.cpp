@@ -295,6 +295,7 @@ bool AudioSequenceStream::MoveNext() {
         if (delayNow && index >= 0 && static_cast<std::size_t>(index) < intervals.size()) {
             const float pause = intervals[static_cast<std::size_t>(index)];
             delayNow = false;
+            if (pause <= 0.f) continue;  // no pause: the clip starts in this step, not a frame later
             if (owner->src->ignoreListenerPause()) {
                 current_ = engine::WaitForSecondsRealtime{pause};
             } else {
