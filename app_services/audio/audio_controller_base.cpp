@@ -4,7 +4,6 @@
 #include <exception>
 #include <stdexcept>
 
-#include "engine/audio/audio_clips.hpp"
 #include "engine/audio/audio_listener.hpp"
 #include "engine/core/delegate.hpp"
 #include "engine/core/log.hpp"
@@ -12,6 +11,7 @@
 #include "framework/ads/ads_interop.hpp"
 #include "framework/base/utils.hpp"
 #include "framework/base/zorv_settings.hpp"
+#include "framework/localization/localization_manager.hpp"
 #include "framework/scenes/scene_loader_base.hpp"
 #include "framework/services/next_frame_call.hpp"
 
@@ -169,7 +169,7 @@ void AudioControllerBase::LogMessage(std::string_view msg, bool error) {
     }
 }
 
-engine::AudioClipPtr AudioControllerBase::LookUpClip(std::string_view name) { return engine::AudioClips::Load(name); }
+engine::AudioClipPtr AudioControllerBase::LookUpClip(std::string_view name) { return LocalizationManager::GetSound(name); }
 
 AudioHandler AudioControllerBase::Play(const std::vector<std::string>& names) {
     EnsureInitialised();

@@ -27,12 +27,10 @@ bool SameClipName(const engine::AudioClipPtr& clip, std::string_view name) {
 float FrameTime(bool realtime) { return realtime ? engine::Time::unscaledDeltaTime() : engine::Time::deltaTime(); }
 
 std::string ClipListText(const std::vector<engine::AudioClipPtr>& clips) {
-    std::string text = "[";
-    for (std::size_t i = 0; i < clips.size(); ++i) {
-        if (i) text += ", ";
-        text += clips[i] ? clips[i]->name() : "null";
-    }
-    return text + "]";
+    std::vector<std::string> names;
+    names.reserve(clips.size());
+    for (const engine::AudioClipPtr& clip : clips) names.push_back(clip ? clip->name() : "null");
+    return Utils::ConvertToString(names);
 }
 
 engine::Routine SmoothVolume(std::weak_ptr<AudioStream> weak, float duration, float target,

@@ -13,6 +13,7 @@
 #include "app_services/audio/audio_controller.hpp"
 #include "app_services/audio/vibration.hpp"
 #include "engine/audio/audio_clips.hpp"
+#include "engine/audio/audio_source.hpp"
 #include "engine/audio/audio_listener.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene_manager.hpp"
@@ -20,6 +21,9 @@
 #include "engine/testing/harness.hpp"
 #include "framework/ads/ads_interop.hpp"
 #include "framework/analytics/analytics_manager.hpp"
+#include "framework/base/zorv_settings.hpp"
+#include "framework/localization/localization_manager.hpp"
+#include "framework/localization/localization_resources.hpp"
 #include "framework/scenes/scene_loader_base.hpp"
 #include "tests/engine/audio/sound_files.hpp"
 
@@ -29,6 +33,8 @@ inline constexpr int kRate = 8000;
 
 inline void ResetAudioStatics() {
     Zorv::Audio::AudioControllerBase::ResetForTests();
+    Zorv::LocalizationManager::ResetForTests();
+    Zorv::ZorvSettings::ResetForTests();
     Zorv::SceneManagement::SceneLoaderBase::ResetForTests();
     Zorv::ADS::Core::AdsInterop::ResetForTests();
     Zorv::Vibration::ResetForTests();
@@ -52,6 +58,8 @@ protected:
             if (onNextScene) onNextScene();
         });
         h.Start("Home");
+        Zorv::LocalizationManager::Initialize(std::make_unique<Zorv::Localization::LocalizationResources>(),
+                                              Languages::Language::None);
         engine::GameObject::Create("Main Camera").AddComponent<engine::AudioListener>();
     }
 
