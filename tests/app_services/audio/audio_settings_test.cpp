@@ -225,7 +225,11 @@ TEST_F(AudioSettingsTest, ClickSoundPlaysInFxThroughAPauseAndVibrates) {
         pulses.push_back(std::get<std::int64_t>(args.at(0)));
         return engine::JavaValue{};
     });
-    auto& click = engine::GameObject::Create("Button").AddComponent<Zorv::ButtonClickSound>();
+    engine::GameObject& button = engine::GameObject::Create("Button");
+    auto& click = button.AddComponent<Zorv::ButtonClickSound>();
+    button.AddComponent<Zorv::ButtonClickSound>();  // at most one per object
+    h.Step();
+    EXPECT_EQ(button.GetComponents<Zorv::ButtonClickSound>().size(), 1u);
     AudioControllerBase::Pause(true);
     click.Play();
     auto& fx = Group(StreamGroup::FX);
