@@ -1,8 +1,8 @@
 #include "app/registration.hpp"
 
-#include "demos/audio_demo.hpp"
 #include "app_services/analytics/analytics_runtime_sink.hpp"
-#include "app/transition_messages.hpp"
+#include "app_services/startup/startup_registration.hpp"
+#include "demos/audio_demo.hpp"
 
 #include "engine/core/scene_manager.hpp"
 #include "demos/physics_demo.hpp"
@@ -27,8 +27,8 @@ void RegisterEverything() {
     // Start-up initialisers, in their fixed order.
     Zorv::RegisterStartup();
     Zorv::SceneManagement::RegisterSceneStartup();
+    Zorv::RegisterGameStartup();
     Zorv::AnalyticsLog::RegisterAnalyticsSinksStartup();
-    WireTransitionMessages();
 
     // Templates and demo scenes.
     engine::RegisterRenderDemo();
