@@ -1,6 +1,9 @@
 #include "engine/platform/services/notification_scheduler.hpp"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/clock.hpp"
@@ -15,6 +18,36 @@ namespace {
 std::unique_ptr<NotificationService>& CurrentSlot() {
     static std::unique_ptr<NotificationService> service;
     return service;
+}
+
+// A whole number of the entry, `missing` when the key is absent; anything else (a fraction, a text,
+// a number beyond the type) makes the entry damaged, where a plain get<> would cast it blindly.
+template <class T>
+T WholeNumber(const nlohmann::json& entry, const char* key, std::optional<T> missing = std::nullopt) {
+    const auto it = entry.find(key);
+    if (it == entry.end()) {
+        if (missing) return *missing;
+        throw std::out_of_range(std::string("no \"") + key + "\"");
+    }
+    if (it->is_number_unsigned()) {
+        const auto value = it->get<std::uint64_t>();
+        if (value <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return static_cast<T>(value);
+    } else if (it->is_number_integer()) {
+        const auto value = it->get<std::int64_t>();
+        if (value >= std::numeric_limits<T>::min() && value <= std::numeric_limits<T>::max())
+            return static_cast<T>(value);
+    }
+    throw std::out_of_range(std::string("\"") + key + "\" is not a whole number in range");
+}
+
+// The first time after `now` of a notification first due at `first` repeating every `period` (> 0),
+// or nullopt when that time is beyond the clock's range.
+std::optional<std::int64_t> NextTimeAfter(std::int64_t first, std::int64_t period, std::int64_t now) {
+    std::int64_t late = 0, step = 0, next = 0;
+    if (__builtin_sub_overflow(now, first, &late)) return std::nullopt;
+    if (__builtin_mul_overflow(late / period + 1, period, &step)) return std::nullopt;
+    if (__builtin_add_overflow(first, step, &next)) return std::nullopt;
+    return next;
 }
 
 }  // namespace
@@ -89,9 +122,12 @@ int NotificationScheduler::ShowDue() {
         if (n.delivered || n.fireTimeUtcMs > now) continue;
         Log::Info("Notification " + std::to_string(n.id) + " shown: " + n.title + " | " + n.text);
         ++shown;
-        if (n.repeatMs > 0) {
-            // Periods missed while the game was closed are shown once, not once per period.
-            n.fireTimeUtcMs += ((now - n.fireTimeUtcMs) / n.repeatMs + 1) * n.repeatMs;
+        // Periods missed while the game was closed are shown once, not once per period. A repeating
+        // one whose next time the clock cannot hold is done, like a one-off.
+        const std::optional<std::int64_t> next =
+            n.repeatMs > 0 ? NextTimeAfter(n.fireTimeUtcMs, n.repeatMs, now) : std::nullopt;
+        if (next) {
+            n.fireTimeUtcMs = *next;
         } else {
             n.delivered = true;
         }
@@ -117,15 +153,15 @@ void NotificationScheduler::EnsureLoaded() {
     for (const nlohmann::json& entry : *list) {
         try {
             ScheduledNotification n;
-            n.id = entry.at("id").get<int>();
+            n.id = WholeNumber<int>(entry, "id");
             n.title = entry.value("title", "");
             n.text = entry.value("text", "");
-            n.fireTimeUtcMs = entry.at("fireTimeUtcMs").get<std::int64_t>();
-            n.repeatMs = std::max<std::int64_t>(0, entry.value("repeatMs", std::int64_t{0}));
+            n.fireTimeUtcMs = WholeNumber<std::int64_t>(entry, "fireTimeUtcMs");
+            n.repeatMs = std::max<std::int64_t>(0, WholeNumber<std::int64_t>(entry, "repeatMs", 0));
             n.delivered = entry.value("delivered", false);
             std::erase_if(items_, [&](const ScheduledNotification& o) { return o.id == n.id; });
             items_.push_back(std::move(n));
-        } catch (const nlohmann::json::exception& e) {
+        } catch (const std::exception& e) {  // nlohmann's type errors and the range checks above
             Log::Error("Notifications: " + file.string() + ": an entry was skipped (" + e.what() + ")");
         }
     }
