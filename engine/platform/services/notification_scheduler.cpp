@@ -1,9 +1,7 @@
 #include "engine/platform/services/notification_scheduler.hpp"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
-#include <stdexcept>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/clock.hpp"
@@ -11,6 +9,7 @@
 #include "engine/core/world.hpp"
 #include "engine/storage/folders.hpp"
 #include "engine/storage/json_file.hpp"
+#include "engine/storage/json_numbers.hpp"
 
 namespace engine {
 namespace {
@@ -18,26 +17,6 @@ namespace {
 std::unique_ptr<NotificationService>& CurrentSlot() {
     static std::unique_ptr<NotificationService> service;
     return service;
-}
-
-// A whole number of the entry, `missing` when the key is absent; anything else (a fraction, a text,
-// a number beyond the type) makes the entry damaged, where a plain get<> would cast it blindly.
-template <class T>
-T WholeNumber(const nlohmann::json& entry, const char* key, std::optional<T> missing = std::nullopt) {
-    const auto it = entry.find(key);
-    if (it == entry.end()) {
-        if (missing) return *missing;
-        throw std::out_of_range(std::string("no \"") + key + "\"");
-    }
-    if (it->is_number_unsigned()) {
-        const auto value = it->get<std::uint64_t>();
-        if (value <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return static_cast<T>(value);
-    } else if (it->is_number_integer()) {
-        const auto value = it->get<std::int64_t>();
-        if (value >= std::numeric_limits<T>::min() && value <= std::numeric_limits<T>::max())
-            return static_cast<T>(value);
-    }
-    throw std::out_of_range(std::string("\"") + key + "\" is not a whole number in range");
 }
 
 // The first time after `now` of a notification first due at `first` repeating every `period` (> 0),
@@ -153,11 +132,11 @@ void NotificationScheduler::EnsureLoaded() {
     for (const nlohmann::json& entry : *list) {
         try {
             ScheduledNotification n;
-            n.id = WholeNumber<int>(entry, "id");
+            n.id = JsonWholeNumber<int>(entry, "id");
             n.title = entry.value("title", "");
             n.text = entry.value("text", "");
-            n.fireTimeUtcMs = WholeNumber<std::int64_t>(entry, "fireTimeUtcMs");
-            n.repeatMs = std::max<std::int64_t>(0, WholeNumber<std::int64_t>(entry, "repeatMs", 0));
+            n.fireTimeUtcMs = JsonWholeNumber<std::int64_t>(entry, "fireTimeUtcMs");
+            n.repeatMs = std::max<std::int64_t>(0, JsonWholeNumber<std::int64_t>(entry, "repeatMs", 0));
             n.delivered = entry.value("delivered", false);
             std::erase_if(items_, [&](const ScheduledNotification& o) { return o.id == n.id; });
             items_.push_back(std::move(n));
