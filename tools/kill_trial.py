@@ -50,9 +50,10 @@ def check_notifications(path, last, counter):
     t = int(item.get("title", "-1"))
     if t < last or item.get("text") != check_text(t):
         raise ValueError(f"notification {t} after {last}, or with another state's text")
-    # Saved right after the preferences in the same frame, so it is that frame's or the one before.
-    if t not in (counter, counter - 1):
-        raise ValueError(f"notification {t} beside preferences {counter}")
+    # Saved right after the preferences in the same frame: never ahead of them (a kill between the
+    # two saves leaves it a frame behind, and each later run so killed one more).
+    if t > counter:
+        raise ValueError(f"notification {t} ahead of preferences {counter}")
     return t
 
 
