@@ -1,7 +1,9 @@
 #include "app/registration.hpp"
 
+#include "app_services/startup/startup_registration.hpp"
 #include "demos/audio_demo.hpp"
-#include "app/transition_messages.hpp"
+#include "demos/effects_demo.hpp"
+#include "demos/tutorial_demo.hpp"
 
 #include "engine/core/scene_manager.hpp"
 #include "demos/physics_demo.hpp"
@@ -14,6 +16,7 @@
 #include "framework/messages/message_templates.hpp"
 #include "demos/placeholder_menu.hpp"
 #include "framework/scenes/scene_loader_base.hpp"
+#include "toolkit/tutorials/finger_template.hpp"
 
 namespace app {
 
@@ -26,7 +29,7 @@ void RegisterEverything() {
     // Start-up initialisers, in their fixed order.
     Zorv::RegisterStartup();
     Zorv::SceneManagement::RegisterSceneStartup();
-    WireTransitionMessages();
+    Zorv::RegisterGameStartup();
 
     // Templates and demo scenes.
     engine::RegisterRenderDemo();
@@ -37,6 +40,9 @@ void RegisterEverything() {
     Zorv::RegisterFadeDemo();
     Zorv::RegisterMessageTemplates();
     Zorv::RegisterMessageDemo();
+    Zorv_Tutorials::RegisterFingerTemplate();
+    RegisterTutorialDemo();
+    RegisterEffectsDemo();
 }
 
 }  // namespace app
