@@ -1,7 +1,10 @@
 #include "app/registration.hpp"
 
+#include "app_services/analytics/analytics_runtime_sink.hpp"
+#include "app_services/startup/startup_registration.hpp"
 #include "demos/audio_demo.hpp"
-#include "app/transition_messages.hpp"
+#include "demos/effects_demo.hpp"
+#include "demos/tutorial_demo.hpp"
 
 #include "engine/core/scene_manager.hpp"
 #include "demos/physics_demo.hpp"
@@ -14,6 +17,7 @@
 #include "framework/messages/message_templates.hpp"
 #include "demos/placeholder_menu.hpp"
 #include "framework/scenes/scene_loader_base.hpp"
+#include "toolkit/tutorials/finger_template.hpp"
 
 namespace app {
 
@@ -26,7 +30,8 @@ void RegisterEverything() {
     // Start-up initialisers, in their fixed order.
     Zorv::RegisterStartup();
     Zorv::SceneManagement::RegisterSceneStartup();
-    WireTransitionMessages();
+    Zorv::RegisterGameStartup();
+    Zorv::AnalyticsLog::RegisterAnalyticsSinksStartup();
 
     // Templates and demo scenes.
     engine::RegisterRenderDemo();
@@ -37,6 +42,9 @@ void RegisterEverything() {
     Zorv::RegisterFadeDemo();
     Zorv::RegisterMessageTemplates();
     Zorv::RegisterMessageDemo();
+    Zorv_Tutorials::RegisterFingerTemplate();
+    RegisterTutorialDemo();
+    RegisterEffectsDemo();
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 // Units: output pixels from the lower-left corner (x right, y up); texture coordinates from 0 to 1
 // with (0, 0) at the texture's lower-left corner. Colours are straight (not premultiplied) alpha.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,6 +44,22 @@ public:
     virtual void DrawQuad(const QuadDraw& quad) = 0;
     virtual void EndFrame() = 0;
 
+    // Rasters and textures a draw needs, made now without drawing anything; a scene's first frame
+    // then copies what is ready. Devices that keep nothing ignore it.
+    virtual void Prepare(const QuadDraw& quad) { (void)quad; }
+    // Finishes what Prepare calls asked for (the pixel work may run on worker threads; the
+    // textures are made here, on the calling thread).
+    virtual void FinishPrepare() {}
+
+    // Memory the device's rasters and textures may hold; the least recently drawn go first when a
+    // new one would pass it (never one drawn in the current frame).
+    virtual void SetRasterBudget(std::size_t bytes) { (void)bytes; }
+    // Bytes and count of the rasters and textures held now.
+    virtual std::size_t rasterBytes() const { return 0; }
+    virtual int rasterCount() const { return 0; }
+    // Rasters and textures made so far (a draw that finds its raster ready makes none).
+    virtual long long rastersMade() const { return 0; }
+
     virtual int width() const = 0;
     virtual int height() const = 0;
     // True when the last frame's pixels stay readable after it ends (offscreen surfaces).
@@ -52,7 +69,13 @@ public:
 };
 
 std::unique_ptr<RenderDevice> CreateNullRenderDevice();
+// How an offscreen device draws. Fast: one-colour rectangles as fills, rasters made at the size
+// they are drawn at and tinted once. Plain: every quad through SDL's own copy with its scaling and
+// modulation (vector art at the size the drawer asks for): the reference the fast way is checked
+// against, picture by picture.
+enum class OffscreenPath { Fast, Plain };
+
 // A software renderer drawing into an offscreen surface; needs no display.
-std::unique_ptr<RenderDevice> CreateOffscreenRenderDevice(int width, int height);
+std::unique_ptr<RenderDevice> CreateOffscreenRenderDevice(int width, int height, OffscreenPath path = OffscreenPath::Fast);
 
 }  // namespace engine

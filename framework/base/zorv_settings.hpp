@@ -29,7 +29,9 @@ public:
 
     static inline bool isUnlockedProgress = false;
 
-    // Back to "not loaded yet": the next use reads the file again (tests, one case after another).
+    // Tests: use this record as if it had been loaded (the start-up switch follows it), and forget
+    // it again so the next access loads the resource.
+    static void SetForTests(const ZorvSettingsData& data);
     static void ResetForTests();
 
 private:
