@@ -52,6 +52,10 @@ TEST(UrlTest, MalformedAddressesAreRefusedWithAReason) {
         {"https://example.org/\r\nHost: evil", "control character"},
         {"http://", "malformed"},
         {"https:///path-only", "malformed"},
+        {"https://:80/", "no host"},
+        {"http://:8080", "no host"},
+        {"https://user@:443/x", "no host"},
+        {"https://?q=1", "no host"},
     };
     for (const auto& [text, reason] : cases) {
         SCOPED_TRACE(text);
