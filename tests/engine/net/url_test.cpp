@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/net/url.hpp"
+#include "engine/net/web_request.hpp"
 
 using engine::Url;
 
@@ -63,6 +64,15 @@ TEST(UrlTest, MalformedAddressesAreRefusedWithAReason) {
         EXPECT_FALSE(Url::Parse(text, &whyNot).has_value());
         EXPECT_NE(whyNot.find(reason), std::string::npos) << whyNot;
     }
+}
+
+TEST(UrlTest, AnHttpsRequestIsRedirectedToHttpsOnly) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"https://example.org/page", "https"},
+        {"HTTPS://example.org/page", "https"},
+        {"http://example.org/page", "http,https"},
+    };
+    for (const auto& [url, schemes] : cases) EXPECT_EQ(engine::RedirectSchemesFor(url), schemes) << url;
 }
 
 TEST(UrlTest, SchemeOfReadsOnlyAWellFormedLeadingScheme) {
