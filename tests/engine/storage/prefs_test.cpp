@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -94,6 +96,9 @@ struct TypedCase {
     Kind setAs;
     Kind getAs;
 };
+
+// Shown as the case's name in test lists and failures.
+void PrintTo(const TypedCase& c, std::ostream* out) { *out << c.name; }
 
 class PrefsTypedTest : public PrefsTest, public ::testing::WithParamInterface<TypedCase> {};
 
@@ -206,6 +211,9 @@ struct DamagedCase {
     std::string content;
 };
 
+// Shown as the case's name in test lists and failures.
+void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.name; }
+
 class PrefsDamagedTest : public PrefsTest, public ::testing::WithParamInterface<DamagedCase> {};
 
 TEST_P(PrefsDamagedTest, IsLoggedKeptAsABackupAndDefaultsGoOn) {
@@ -242,6 +250,9 @@ struct PartlyReadableCase {
     std::string content;
     const char* badKey;  // as the log names it
 };
+
+// Shown as the case's name in test lists and failures.
+void PrintTo(const PartlyReadableCase& c, std::ostream* out) { *out << c.name; }
 
 class PrefsPartlyReadableTest : public PrefsTest, public ::testing::WithParamInterface<PartlyReadableCase> {};
 

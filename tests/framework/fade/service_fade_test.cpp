@@ -1,6 +1,8 @@
 // The screen fade: timed fades in real time, interruption, receivers and the loading indicator.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -291,6 +293,9 @@ struct WalkCase {
     int remaining;             // receivers registered afterwards
 };
 
+// Shown as the case's name in test lists and failures.
+void PrintTo(const WalkCase& c, std::ostream* out) { *out << c.name; }
+
 class FadeReceiverWalk : public FadeTest, public ::testing::WithParamInterface<WalkCase> {};
 
 TEST_P(FadeReceiverWalk, ToldInOrderDespiteChanges) {
@@ -347,6 +352,9 @@ struct NoTemplateCase {
     float target;
     Log told;
 };
+
+// Shown as the case's name in test lists and failures.
+void PrintTo(const NoTemplateCase& c, std::ostream* out) { *out << c.name; }
 
 class FadeWithoutTemplateCases : public ::testing::TestWithParam<NoTemplateCase> {};
 

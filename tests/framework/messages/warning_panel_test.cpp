@@ -2,6 +2,8 @@
 // time, the endless progress, the ordered views stack and the bare stand-in without a template.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -77,6 +79,9 @@ struct FormCase {
     bool progress;
     int fadeClickActions;
 };
+
+// Shown as the case's name in test lists and failures.
+void PrintTo(const FormCase& c, std::ostream* out) { *out << c.name; }
 
 std::ostream& operator<<(std::ostream& os, const FormCase& c) { return os << c.name; }
 
