@@ -1,10 +1,10 @@
 #include "app/registration.hpp"
 
+#include "app_services/analytics/analytics_runtime_sink.hpp"
 #include "app_services/startup/startup_registration.hpp"
 #include "demos/audio_demo.hpp"
 #include "demos/effects_demo.hpp"
 #include "demos/tutorial_demo.hpp"
-#include "app/transition_messages.hpp"
 
 #include "engine/core/scene_manager.hpp"
 #include "demos/physics_demo.hpp"
@@ -31,7 +31,7 @@ void RegisterEverything() {
     Zorv::RegisterStartup();
     Zorv::SceneManagement::RegisterSceneStartup();
     Zorv::RegisterGameStartup();
-    WireTransitionMessages();
+    Zorv::AnalyticsLog::RegisterAnalyticsSinksStartup();
 
     // Templates and demo scenes.
     engine::RegisterRenderDemo();

@@ -211,8 +211,12 @@ bool FrameRenderer::ReadLastFrame(std::vector<Color32>& pixels, int& width, int&
         return d.ReadPixels(pixels, width, height);
     }
     auto offscreen = CreateOffscreenRenderDevice(Screen::width(), Screen::height());
-    DrawCameras(*offscreen);
-    return offscreen->ReadPixels(pixels, width, height);
+    return ReadFrameWith(*offscreen, pixels, width, height);
+}
+
+bool FrameRenderer::ReadFrameWith(RenderDevice& device, std::vector<Color32>& pixels, int& width, int& height) {
+    DrawCameras(device);
+    return device.ReadPixels(pixels, width, height);
 }
 
 bool FrameRenderer::Screenshot(const std::string& path) {
@@ -223,6 +227,30 @@ bool FrameRenderer::Screenshot(const std::string& path) {
         return false;
     }
     return SavePng(pixels, width, height, path);
+}
+
+bool FrameRenderer::Screenshot(const std::string& path, int scale) {
+    if (scale <= 1) return Screenshot(path);
+    Install();
+    const int width = Screen::width();
+    const int height = Screen::height();
+    const long long scaledWidth = static_cast<long long>(width) * scale;
+    const long long scaledHeight = static_cast<long long>(height) * scale;
+    if (scaledWidth > 16384 || scaledHeight > 16384) {
+        Log::Error("Screenshot " + path + ": " + std::to_string(scale) + " times the screen is too large");
+        return false;
+    }
+    Screen::SetSize(static_cast<int>(scaledWidth), static_cast<int>(scaledHeight));
+    auto offscreen = CreateOffscreenRenderDevice(static_cast<int>(scaledWidth), static_cast<int>(scaledHeight));
+    DrawCameras(*offscreen);
+    Screen::SetSize(width, height);
+    std::vector<Color32> pixels;
+    int w = 0, h = 0;
+    if (!offscreen->ReadPixels(pixels, w, h)) {
+        Log::Error("Screenshot " + path + ": the frame could not be read");
+        return false;
+    }
+    return SavePng(pixels, w, h, path);
 }
 
 std::vector<Renderer*> FrameRenderer::DrawList(const Camera& camera) { return CachedDrawList(camera); }

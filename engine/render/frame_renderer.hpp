@@ -47,8 +47,13 @@ public:
     // Fills the screen with one colour at once, until the next frame draws.
     static void ClearNow(Color color);
     static bool Screenshot(const std::string& path);
+    // The frame drawn again offscreen at `scale` times the screen size (a whole number, at least 1;
+    // 1 is the plain screenshot): the scene lays out as on a screen that large.
+    static bool Screenshot(const std::string& path, int scale);
     // The last frame, bottom row first (drawn again offscreen when the device cannot read back).
     static bool ReadLastFrame(std::vector<Color32>& pixels, int& width, int& height);
+    // The frame as it stands drawn on `device` (offscreen) and read back, bottom row first.
+    static bool ReadFrameWith(RenderDevice& device, std::vector<Color32>& pixels, int& width, int& height);
     // True once per frame drawn since the last call; the window backend clears frames nobody drew.
     static bool TakeFrameDrawn();
 

@@ -8,6 +8,7 @@
 #include "engine/core/log.hpp"
 #include "engine/platform/services/notification_service.hpp"
 #include "engine/platform/services/vibrator.hpp"
+#include "engine/storage/json_numbers.hpp"
 
 namespace engine {
 namespace {
@@ -48,12 +49,12 @@ JavaValue InitNotification(const JavaArgs& args) {
     if (!doc.is_object()) throw JavaArgumentError("the notification is not a JSON object: " + text);
     ScheduledNotification n;
     try {
-        n.id = doc.at("id").get<int>();
+        n.id = JsonWholeNumber<int>(doc, "id");
         n.title = doc.value("title", "");
         n.text = doc.value("message", "");
-        n.fireTimeUtcMs = doc.at("targetTime").get<std::int64_t>();
-        n.repeatMs = doc.value("repeatRate", std::int64_t{0});
-    } catch (const nlohmann::json::exception& e) {
+        n.fireTimeUtcMs = JsonWholeNumber<std::int64_t>(doc, "targetTime");
+        n.repeatMs = JsonWholeNumber<std::int64_t>(doc, "repeatRate", 0);
+    } catch (const std::exception& e) {  // nlohmann's type errors and the whole-number checks
         throw JavaArgumentError(std::string("the notification JSON is incomplete: ") + e.what());
     }
     NotificationService::Current().Schedule(n);
@@ -116,27 +117,33 @@ ClassTable& Table() {
 
 }  // namespace
 
-JavaValue JavaBridge::CallStatic(std::string_view className, std::string_view method, const JavaArgs& args) {
+JavaValue JavaBridge::CallStaticOrThrow(std::string_view className, std::string_view method, const JavaArgs& args) {
     const std::string where = std::string(className) + "." + std::string(method);
     ClassTable& table = Table();
     const auto cls = table.find(className);
     if (cls == table.end()) {
-        Log::Error("JavaBridge: class " + std::string(className) + " not found (calling " + std::string(method) + ")");
-        return {};
+        throw JavaException("class " + std::string(className) + " not found (calling " + std::string(method) + ")");
     }
     const auto entry = cls->second.find(method);
     if (entry == cls->second.end()) {
-        Log::Error("JavaBridge: no static method " + where + " with " + std::to_string(args.size()) + " args");
-        return {};
+        throw JavaException("no static method " + where + " with " + std::to_string(args.size()) + " args");
     }
     // A copy, so a handler that re-registers its own entry does not destroy itself mid-call.
     const JavaStaticMethod handler = entry->second;
     try {
         return handler(args);
     } catch (const JavaArgumentError& e) {
-        Log::Error("JavaBridge: " + where + ": " + e.what());
+        throw JavaException(where + ": " + e.what());
+    }
+}
+
+JavaValue JavaBridge::CallStatic(std::string_view className, std::string_view method, const JavaArgs& args) {
+    try {
+        return CallStaticOrThrow(className, method, args);
+    } catch (const JavaException& e) {
+        Log::Error(std::string("JavaBridge: ") + e.what());
     } catch (const std::exception& e) {
-        Log::Exception(e, "JavaBridge: " + where + ": ");
+        Log::Exception(e, "JavaBridge: " + std::string(className) + "." + std::string(method) + ": ");
     }
     return {};
 }
