@@ -1,7 +1,5 @@
 #include "demos/audio_demo.hpp"
 
-#include <memory>
-
 #include "app_services/audio/audio_controller.hpp"
 #include "app_services/audio/audio_toggle.hpp"
 #include "app_services/audio/button_click_sound.hpp"
@@ -17,8 +15,6 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/toggle.hpp"
-#include "framework/localization/localization_manager.hpp"
-#include "framework/localization/localization_resources.hpp"
 
 namespace app {
 namespace {
@@ -95,13 +91,6 @@ void SoundButton(Transform& row, float x, const char* colour, const char* icon, 
 }
 
 void BuildAudioDemo(Scene) {
-    // Clips are looked up in the current language: the demo brings localization up when it opened
-    // before the game's start-up did.
-    if (!Zorv::LocalizationManager::storage()) {
-        Zorv::LocalizationManager::Initialize(std::make_unique<Zorv::Localization::LocalizationResources>(),
-                                              Languages::Language::None);
-    }
-
     GameObject& cameraObject = GameObject::Create("Main Camera");
     cameraObject.tag = "MainCamera";
     cameraObject.transform().SetPosition({0.f, 0.f, -10.f});

@@ -21,6 +21,9 @@ protected:
         audio_test::ResetAudioStatics();
         engine::Screen::SetSize(1920, 1080);  // canvas units are screen pixels
         app::RegisterAudioDemo();
+        // The game's start-up brings localization up; here the test does.
+        Zorv::LocalizationManager::Initialize(std::make_unique<Zorv::Localization::LocalizationResources>(),
+                                              Languages::Language::None);
     }
     void TearDown() override {
         h.Step();

@@ -211,15 +211,6 @@ TEST_F(AudioStreamTest, SequenceWithAMissingClipWaitsOneFrameForIt) {
     EXPECT_EQ(Timeline(), (std::vector<std::pair<std::string, int>>{{"b", 15}, {"-", 2}, {"b", 14}, {"-", 1}}));
 }
 
-}  // namespace
-
-namespace {
-
-using Zorv::AudioController;
-using Zorv::StreamGroup;
-using Zorv::Audio::AudioControllerBase;
-using Zorv::Audio::PlayingSound;
-
 using AudioPoolTest = audio_test::AudioTest;
 
 // A group that follows the time scale plays its clips slower in slow motion; a sound that ignores
