@@ -1,5 +1,6 @@
 #include "app/registration.hpp"
 
+#include "app_services/analytics/analytics_runtime_sink.hpp"
 #include "app_services/startup/startup_registration.hpp"
 #include "demos/audio_demo.hpp"
 #include "demos/effects_demo.hpp"
@@ -30,6 +31,7 @@ void RegisterEverything() {
     Zorv::RegisterStartup();
     Zorv::SceneManagement::RegisterSceneStartup();
     Zorv::RegisterGameStartup();
+    Zorv::AnalyticsLog::RegisterAnalyticsSinksStartup();
 
     // Templates and demo scenes.
     engine::RegisterRenderDemo();
