@@ -1,5 +1,6 @@
 // The preferences file as the game finds it on disk: whatever it holds, loading must not crash,
-// a file that is not one JSON object is moved aside as damaged and the game starts with defaults,
+// a file that is not one JSON object is kept as a backup, and either its readable members are kept
+// or (when none can be read) it is moved aside and the game starts with defaults,
 // and every int, float and string it holds reads back unchanged, also after a save and a reload.
 #include <cfloat>
 #include <cmath>
@@ -58,13 +59,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Json document = Json::parse(text, nullptr, false);
     const bool readable = !document.is_discarded() && document.is_object();
     (void)Prefs::HasKey("");  // loads
-    FUZZ_REQUIRE(folder.Has(Prefs::kFileName) == readable, "a damaged file is moved aside, a good one stays");
-    FUZZ_REQUIRE(folder.Has(std::string(Prefs::kFileName) + ".bad") == !readable, "a damaged file is kept as .bad");
+    FUZZ_REQUIRE(folder.Has(std::string(Prefs::kFileName) + ".bad") == !readable,
+                 "a file that is not whole is kept as .bad, a good one is not");
     if (!readable) {
-        FUZZ_REQUIRE(!Prefs::HasKey("") && Prefs::GetInt("a", 7) == 7, "a damaged file leaves the defaults");
+        // Either nothing could be read (the file is moved aside and the defaults stay), or the
+        // members that can be read were kept and the file stays where it is.
+        if (!folder.Has(Prefs::kFileName)) {
+            FUZZ_REQUIRE(!Prefs::HasKey("") && Prefs::GetInt("a", 7) == 7, "a damaged file leaves the defaults");
+        } else {
+            Prefs::SetInt(kSavedKey, 1);
+            FUZZ_REQUIRE(Prefs::Save(), "the kept values save");
+            Prefs::ResetForTests();
+            FUZZ_REQUIRE(Prefs::GetInt(kSavedKey) == 1, "the kept file reads as good after a save");
+        }
         Prefs::ResetForTests();
         return 0;
     }
+    FUZZ_REQUIRE(folder.Has(Prefs::kFileName), "a good file stays");
     RequireValues(document);
 
     // What was read is written back and read again the same.
