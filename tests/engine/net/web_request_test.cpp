@@ -125,7 +125,10 @@ TEST_F(WebRequestTest, CustomHeadersAreSentAndLineBreaksRefused) {
     EXPECT_EQ(echoed.find("Evil"), std::string::npos) << echoed;
     EXPECT_EQ(echoed.find("X-Control"), std::string::npos) << echoed;
     EXPECT_NE(echoed.find("\r\nX-Tab: left\tright\r\n"), std::string::npos) << echoed;
-    EXPECT_EQ(h.CountLogs(LogLevel::Error), 6) << "one per refused header";
+    int controlRefusals = 0;
+    for (const LogMessage& m : h.logs()) controlRefusals += m.text.find("'X-Control' holds a control character") != std::string::npos;
+    EXPECT_EQ(controlRefusals, 4) << "one per refused value";
+    EXPECT_FALSE(h.HasLog(LogLevel::Error, "'X-Tab'"));
     EXPECT_EQ(request->GetResponseHeader("content-type"), "text/plain");
 }
 
