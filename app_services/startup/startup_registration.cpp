@@ -3,11 +3,13 @@
 #include "app_services/startup/init_localization.hpp"
 #include "app_services/startup/tween_defaults_init.hpp"
 #include "engine/core/startup.hpp"
+#include "framework/app_events/pause_manager.hpp"
 
 namespace Zorv {
 
 void RegisterGameStartup() {
     using engine::StartupPhase;
+    engine::Startup::Register(StartupPhase::AfterSceneLoad, "Zorv::PauseManager", [] { PauseManager::StaticAwake(); });
     engine::Startup::Register(StartupPhase::AfterSceneLoad, "Zorv::Localization::InitLocalization",
                               [] { Localization::InitLocalization::Init(); });
     engine::Startup::Register(StartupPhase::AfterSceneLoad, "Zorv::TweenDefaultsInit",

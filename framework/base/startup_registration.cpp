@@ -1,13 +1,9 @@
 #include "framework/base/startup_registration.hpp"
 
-#include "engine/core/startup.hpp"
-#include "framework/app_events/pause_manager.hpp"
-
 namespace Zorv {
 
-void RegisterStartup() {
-    engine::Startup::Register(engine::StartupPhase::AfterSceneLoad, "Zorv::PauseManager",
-                              [] { PauseManager::StaticAwake(); });
-}
+// The framework's own initialisers run after the zero scene and are registered by the modules
+// named in the header; the project settings need none, since they load on first access.
+void RegisterStartup() {}
 
 }  // namespace Zorv

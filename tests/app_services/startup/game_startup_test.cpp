@@ -78,7 +78,7 @@ TEST_F(GameStartup, InitialisersRunAfterTheZeroSceneInThePinnedOrder) {
     EXPECT_TRUE(engine::Startup::Names(engine::StartupPhase::BeforeSceneLoad).empty())
         << "the settings load on first access, not as an initialiser";
     EXPECT_EQ(engine::Startup::Names(engine::StartupPhase::AfterSceneLoad),
-              (std::vector<std::string>{"Zorv::PauseManager", "Zorv::SceneManagement::SceneLoaderBase",
+              (std::vector<std::string>{"Zorv::SceneManagement::SceneLoaderBase", "Zorv::PauseManager",
                                         "Zorv::Localization::InitLocalization", "Zorv::TweenDefaultsInit"}));
 }
 
