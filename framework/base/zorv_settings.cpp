@@ -154,6 +154,18 @@ void ZorvSettings::Init() {
     AwakeStatic::enabled = container().static_awake_initialization;
 }
 
+void ZorvSettings::SetForTests(const ZorvSettingsData& data) {
+    loaded_ = true;
+    container() = data;
+    AwakeStatic::enabled = data.static_awake_initialization;
+}
+
+void ZorvSettings::ResetForTests() {
+    loaded_ = false;
+    container() = ZorvSettingsData{};
+    AwakeStatic::enabled = true;
+}
+
 const ZorvSettingsData& ZorvSettings::settings() {
     Init();
     return container();

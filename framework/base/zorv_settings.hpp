@@ -29,6 +29,11 @@ public:
 
     static inline bool isUnlockedProgress = false;
 
+    // Tests: use this record as if it had been loaded (the start-up switch follows it), and forget
+    // it again so the next access loads the resource.
+    static void SetForTests(const ZorvSettingsData& data);
+    static void ResetForTests();
+
 private:
     static ZorvSettingsData& container();
     static inline bool loaded_ = false;

@@ -8,6 +8,7 @@
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/storage/prefs.hpp"
+#include "framework/base/utils.hpp"
 #include "framework/base/zorv_settings.hpp"
 #include "framework/localization/localization_manager.hpp"
 #include "framework/services/next_frame_call.hpp"
@@ -42,12 +43,7 @@ constexpr std::array<NamedLanguage, 30> kMembers = {{
 constexpr std::array<std::string_view, 8> kMuslimLanguageNames = {
     "Kazakh", "Albanian", "Kyrgyz", "Sinhala", "Turkish", "Indonesian", "Arabic", "Bengali"};
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
-}
+using Zorv::Utils;
 
 bool Contains(const std::vector<std::int32_t>& list, Language lang) {
     return std::find(list.begin(), list.end(), static_cast<std::int32_t>(lang)) != list.end();
@@ -74,7 +70,7 @@ std::string_view Languages::Name(Language lang) {
 
 std::optional<Language> Languages::FromName(std::string_view name) {
     for (const NamedLanguage& member : kMembers)
-        if (EqualsIgnoreCase(member.name, name)) return member.lang;
+        if (Utils::EqualsIgnoreCase(member.name, name)) return member.lang;
     return std::nullopt;
 }
 
@@ -157,10 +153,44 @@ std::string_view Languages::GetLanguageName() { return Name(GetLanguage()); }
 bool Languages::IsMuslim() {
     std::string_view deviceName = engine::Application::systemLanguageName();
     return std::any_of(kMuslimLanguageNames.begin(), kMuslimLanguageNames.end(),
-                       [&](std::string_view name) { return EqualsIgnoreCase(name, deviceName); });
+                       [&](std::string_view name) { return Utils::EqualsIgnoreCase(name, deviceName); });
 }
 
 void Languages::SaveSetting(Language lang) {
     engine::Prefs::SetInt(settings_lang_pref, static_cast<int>(lang));
     Zorv::NextFrameCall::SavePrefs();
+}
+
+Language Languages::GetNextLanguage() {
+    const Language current = GetLanguage();
+    const std::vector<Language> list = available_languages();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i] == current) return list[(i + 1) % list.size()];
+    return current;
+}
+
+void Languages::SetLanguage(Language lang) {
+    if (engine::Application::isDebugBuild())
+        engine::Log::Info("Languages: SetLanguage to " + std::string(Name(lang)));
+    Zorv::LocalizationManager::SetLanguage(lang);
+}
+
+void Languages::SetLanguageByName(std::string_view lname) {
+    for (Language lang : available_languages()) {
+        if (Name(lang) == lname) {
+            SetLanguage(lang);
+            return;
+        }
+    }
+}
+
+Zorv::SafeEvent<void(Language)>& Languages::OnLangChange() { return Zorv::LocalizationManager::OnLanguageLoaded; }
+
+std::span<const Zorv::EnumMember<Language>> Zorv::EnumInfo<Language>::Members() {
+    static const std::vector<Zorv::EnumMember<Language>> members = [] {
+        std::vector<Zorv::EnumMember<Language>> list{{Language::None, "None"}};
+        for (Language lang : Languages::AllLanguages()) list.push_back({lang, Languages::Name(lang)});
+        return list;
+    }();
+    return members;
 }

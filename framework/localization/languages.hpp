@@ -16,13 +16,18 @@
 // give English); with checkAvailable the result is bent to the settings' available list. A stored
 // value that is no member at all (a damaged preference) is logged once per call and ignored.
 //
-// Switching the language, the next language and the ready event belong to the localization
-// manager (localization_manager.hpp); SaveSetting is reserved for the storage it installs.
+// Switching: SetLanguage(GetNextLanguage()) steps through the available languages (wrapping); both
+// go through the localization manager, which must have been initialised. OnLangChange is the
+// manager's ready event. SaveSetting is reserved for the storage the manager installs.
 // State: none here; the stored choice lives in engine::Prefs.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
+
+#include "framework/base/enum_info.hpp"
+#include "framework/events/safe_event.hpp"
 
 namespace Zorv {
 class LocalizationManager;
@@ -101,10 +106,23 @@ public:
     // "Turkish", "Indonesian", "Arabic", "Bengali" (ignoring case).
     static bool IsMuslim();
 
+    // The available language after the current one, wrapping; the current one when it is not listed.
+    static Language GetNextLanguage();
+    static void SetLanguage(Language lang);
+    // The first available language whose member name equals `lname` exactly; nothing otherwise.
+    static void SetLanguageByName(std::string_view lname);
+    static Zorv::SafeEvent<void(Language)>& OnLangChange();
+
 private:
     friend class Zorv::LocalizationManager;
     friend class Zorv::Localization::LocalizationStorage;
 
     // Stores `lang` under "CurrentLanguage" and asks for one preference save on the next frame.
     static void SaveSetting(Language lang);
+};
+
+template <>
+struct Zorv::EnumInfo<Languages::Language> {
+    // None first, then every member in declaration order.
+    static std::span<const Zorv::EnumMember<Languages::Language>> Members();
 };

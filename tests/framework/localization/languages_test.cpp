@@ -35,6 +35,7 @@ bool UseSettings(const engine::testing::Harness& h, const std::string& json,
     std::filesystem::create_directories(root);
     std::ofstream(root / "ProjectSettings.json") << json;
     engine::Resources::SetRoot(root);
+    Zorv::ZorvSettings::ResetForTests();
     return Zorv::ZorvSettings::settings().available_languages == expectedAvailable;
 }
 
