@@ -2,6 +2,8 @@
 
 #include "demos/audio_demo.hpp"
 #include "app/transition_messages.hpp"
+#include "app_services/scene_loader/game_fade_screen.hpp"
+#include "app_services/scene_loader/game_scene_registration.hpp"
 
 #include "engine/core/scene_manager.hpp"
 #include "demos/physics_demo.hpp"
@@ -26,6 +28,8 @@ void RegisterEverything() {
     // Start-up initialisers, in their fixed order.
     Zorv::RegisterStartup();
     Zorv::SceneManagement::RegisterSceneStartup();
+    Zorv::SceneManagement::RegisterAdsStartup();
+    Zorv::SceneManagement::RegisterGameSceneOffers();
     WireTransitionMessages();
 
     // Templates and demo scenes.
@@ -34,6 +38,7 @@ void RegisterEverything() {
     engine::RegisterPhysicsDemo();
     RegisterAudioDemo();
     Zorv::RegisterFadeTemplates();
+    Zorv::SceneManagement::RegisterGameFadeTemplate();
     Zorv::RegisterFadeDemo();
     Zorv::RegisterMessageTemplates();
     Zorv::RegisterMessageDemo();

@@ -1,21 +1,29 @@
 #include "app_services/ads/small_banner_lifecycle.hpp"
 
+#include <utility>
+
 #include "app_services/ads/ads_manager.hpp"
+#include "app_services/scenes.hpp"
 #include "framework/base/awake_static.hpp"
+#include "framework/base/utils.hpp"
 #include "framework/fade/service_fade.hpp"
 
 namespace Zorv::ADS {
 
 SmallBannerLifecycle::SmallBannerLifecycle() {
-    for (const char* scene : {"RateMeScene", "HomeADSBox", "GameMap", "Minigame2Welding", "Minigame2Final", "Minigame14",
-                              "Minigame4_Intro", "Minigame4_Outro", "Minigame4"}) {
-        not_allowed_scenes.insert(scene);
+    for (Scenes scene : {Scenes::RateMeScene, Scenes::HomeADSBox, Scenes::GameMap, Scenes::Minigame2Welding,
+                         Scenes::Minigame2Final, Scenes::Minigame14, Scenes::Minigame4_Intro, Scenes::Minigame4_Outro,
+                         Scenes::Minigame4}) {
+        Utils::Add(not_allowed_scenes, scene);
     }
-    position_override_scenes = {
-        {"Minigame4", AdPosition::BottomLeft},     {"Minigame11", AdPosition::BottomLeft},
-        {"Minigame5Intro", AdPosition::BottomLeft}, {"Minigame5Outro", AdPosition::BottomLeft},
-        {"Minigame6", AdPosition::TopRight},       {"Minigame2", AdPosition::BottomRight},
-    };
+    for (auto [scene, position] : {std::pair{Scenes::Minigame4, AdPosition::BottomLeft},
+                                   std::pair{Scenes::Minigame11, AdPosition::BottomLeft},
+                                   std::pair{Scenes::Minigame5Intro, AdPosition::BottomLeft},
+                                   std::pair{Scenes::Minigame5Outro, AdPosition::BottomLeft},
+                                   std::pair{Scenes::Minigame6, AdPosition::TopRight},
+                                   std::pair{Scenes::Minigame2, AdPosition::BottomRight}}) {
+        position_override_scenes[ToString(scene)] = position;
+    }
 }
 
 void SmallBannerLifecycle::StaticAwake() {

@@ -3,11 +3,13 @@
 // full-screen ads above the banner, one receiver per class, and the banner listeners.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app_services/ads/banner_listener.hpp"
 #include "app_services/ads/small_banner_lifecycle.hpp"
+#include "app_services/scenes.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/physics/box_collider2d.hpp"
 #include "engine/platform/screen.hpp"
@@ -95,6 +97,12 @@ TEST_F(BannerTest, TheGamesRuleForEachScene) {
         EXPECT_EQ(game.IsVisible(c.scene), c.visible) << c.scene;
         EXPECT_EQ(game.GetPosition(std::string(c.scene)), c.position) << c.scene;
     }
+    // The table names every member of the scene list, and the zero scene.
+    for (const auto& member : Zorv::EnumInfo<Zorv::Scenes>::Members()) {
+        EXPECT_TRUE(std::any_of(cases.begin(), cases.end(), [&](const Case& c) { return c.scene == member.name; }))
+            << member.name;
+    }
+    EXPECT_EQ(cases.size(), Zorv::EnumInfo<Zorv::Scenes>::Members().size() + 1);
     // No scene at all: the banner's current position, once a manager exists.
     network->SetBannerPosition(engine::AdPosition::TopLeft);
     EXPECT_EQ(game.GetPosition(std::nullopt), AdPosition::TopLeft);

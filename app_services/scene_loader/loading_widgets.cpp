@@ -1,4 +1,4 @@
-#include "app_services/scenes/loading_widgets.hpp"
+#include "app_services/scene_loader/loading_widgets.hpp"
 
 #include <cmath>
 #include <cstdio>

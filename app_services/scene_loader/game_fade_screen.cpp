@@ -1,6 +1,6 @@
-#include "app_services/scenes/game_fade_screen.hpp"
+#include "app_services/scene_loader/game_fade_screen.hpp"
 
-#include "app_services/scenes/loading_widgets.hpp"
+#include "app_services/scene_loader/loading_widgets.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/templates.hpp"
 #include "engine/math/vector4.hpp"
@@ -44,6 +44,7 @@ engine::GameObject& BuildGameFadeScreen() {
     ringImage.sprite = engine::SpriteLibrary::Load("Framework/progress_ring");
     ringImage.type = engine::ImageType::Filled;
     ringImage.fillMethod = engine::FillMethod::Radial360;
+    ringImage.fillOrigin = 2;  // from the top, clockwise
     ringImage.raycastTarget = false;
     ring.gameObject().AddComponent<LoadingIndicator>();
     ring.gameObject().SetActive(false);
