@@ -1,6 +1,7 @@
 #include "app/registration.hpp"
 
 #include "demos/audio_demo.hpp"
+#include "app_services/analytics/analytics_runtime_sink.hpp"
 #include "app/transition_messages.hpp"
 #include "app_services/scene_loader/game_fade_screen.hpp"
 #include "app_services/scene_loader/game_scene_registration.hpp"
@@ -28,6 +29,7 @@ void RegisterEverything() {
     // Start-up initialisers, in their fixed order.
     Zorv::RegisterStartup();
     Zorv::SceneManagement::RegisterSceneStartup();
+    Zorv::AnalyticsLog::RegisterAnalyticsSinksStartup();
     Zorv::SceneManagement::RegisterAdsStartup();
     Zorv::SceneManagement::RegisterGameSceneOffers();
     WireTransitionMessages();

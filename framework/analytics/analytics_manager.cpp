@@ -37,6 +37,8 @@ std::string ValueText(const AnalyticsValue& value) {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, std::string>) {
                 return v;
+            } else if constexpr (std::is_same_v<T, std::monostate>) {
+                return "";
             } else if constexpr (std::is_floating_point_v<T>) {
                 return ShortestText(v);
             } else {

@@ -31,8 +31,8 @@
 
 namespace Zorv {
 
-// One field value: an integer, a float or a string.
-using AnalyticsValue = std::variant<int, long long, float, double, std::string>;
+// One field value: an integer, a float, a string, or no value (std::monostate, written as "").
+using AnalyticsValue = std::variant<int, long long, float, double, std::string, std::monostate>;
 // An event's fields in the order they were written (sinks and ConvertFieldsToString keep it).
 using AnalyticsFields = std::vector<std::pair<std::string, AnalyticsValue>>;
 

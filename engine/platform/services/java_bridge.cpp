@@ -116,27 +116,33 @@ ClassTable& Table() {
 
 }  // namespace
 
-JavaValue JavaBridge::CallStatic(std::string_view className, std::string_view method, const JavaArgs& args) {
+JavaValue JavaBridge::CallStaticOrThrow(std::string_view className, std::string_view method, const JavaArgs& args) {
     const std::string where = std::string(className) + "." + std::string(method);
     ClassTable& table = Table();
     const auto cls = table.find(className);
     if (cls == table.end()) {
-        Log::Error("JavaBridge: class " + std::string(className) + " not found (calling " + std::string(method) + ")");
-        return {};
+        throw JavaException("class " + std::string(className) + " not found (calling " + std::string(method) + ")");
     }
     const auto entry = cls->second.find(method);
     if (entry == cls->second.end()) {
-        Log::Error("JavaBridge: no static method " + where + " with " + std::to_string(args.size()) + " args");
-        return {};
+        throw JavaException("no static method " + where + " with " + std::to_string(args.size()) + " args");
     }
     // A copy, so a handler that re-registers its own entry does not destroy itself mid-call.
     const JavaStaticMethod handler = entry->second;
     try {
         return handler(args);
     } catch (const JavaArgumentError& e) {
-        Log::Error("JavaBridge: " + where + ": " + e.what());
+        throw JavaException(where + ": " + e.what());
+    }
+}
+
+JavaValue JavaBridge::CallStatic(std::string_view className, std::string_view method, const JavaArgs& args) {
+    try {
+        return CallStaticOrThrow(className, method, args);
+    } catch (const JavaException& e) {
+        Log::Error(std::string("JavaBridge: ") + e.what());
     } catch (const std::exception& e) {
-        Log::Exception(e, "JavaBridge: " + where + ": ");
+        Log::Exception(e, "JavaBridge: " + std::string(className) + "." + std::string(method) + ": ");
     }
     return {};
 }

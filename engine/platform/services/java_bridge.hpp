@@ -20,6 +20,7 @@
 // State: the handler table (java_bridge.cpp), main thread only.
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -35,6 +36,11 @@ struct JavaObject {
 
 using JavaValue = std::variant<std::monostate, bool, std::int64_t, double, std::string, JavaObject>;
 using JavaArgs = std::vector<JavaValue>;
+// A failed call on a Java class, as the phone raises it in the caller.
+struct JavaException : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 using JavaStaticMethod = std::function<JavaValue(const JavaArgs& args)>;
 
 class JavaBridge {
@@ -43,6 +49,11 @@ public:
     static constexpr std::string_view kVibrationClass = "com.vidirarurav.nativevibration.Vibration";
 
     static JavaValue CallStatic(std::string_view className, std::string_view method, const JavaArgs& args = {});
+    // The same call as the phone's plugin callers see it: a failure is thrown (a JavaException for
+    // an unknown class or method or wrong arguments, the handler's own failure as it is) instead of
+    // being logged.
+    static JavaValue CallStaticOrThrow(std::string_view className, std::string_view method,
+                                       const JavaArgs& args = {});
     // True when the class has at least one handler (the phone's "class found").
     static bool HasClass(std::string_view className);
     // Adds or replaces one handler.
