@@ -5,6 +5,7 @@
 
 #include "app_services/ads/base_banner_lifecycle.hpp"
 #include "app_services/ads/small_banner_ad_lifecycle.hpp"
+#include "app_services/audio/audio_controller_base.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/services/ad_network.hpp"
 #include "engine/routine/routine.hpp"
@@ -117,7 +118,9 @@ void AdsManager::CreateManager() {
     config.interstitialWhenVideoCostsLess = true;
     config.userConsent = false;
     config.consumerPrivacyOptOut = true;
-    // The stored mute holds from the first ad on, not only from its next change.
+    // The stored mute holds from the first ad on, not only from its next change: the audio
+    // controller puts its stored volume's mute into the ad state when it starts.
+    Audio::AudioControllerBase::IsMuted();
     config.mutedAds = AdsInterop::muteSounds();
     config.adsOnReturnToApp = true;
     config.bannerEnabled = ADS::HasAny(enabled, AdTypeFlags::Small);

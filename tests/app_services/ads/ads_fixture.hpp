@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app_services/ads/ads_manager.hpp"
+#include "app_services/audio/audio_controller_base.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/storage/prefs.hpp"
 #include "engine/platform/platform.hpp"
@@ -22,6 +23,7 @@ namespace ads_test {
 
 inline void ResetAdStatics() {
     Zorv::AdsManager::ResetForTests();
+    Zorv::Audio::AudioControllerBase::ResetForTests();
     Zorv::SceneManagement::SceneLoaderBase::ResetForTests();
     Zorv::ADS::Core::AdsInterop::ResetForTests();
     Zorv::OrderedViewsManager::ResetForTests();

@@ -10,6 +10,8 @@
 #include "app_services/ads/ads_manager.hpp"
 #include "engine/core/time.hpp"
 #include "engine/platform/services/ad_network.hpp"
+#include "engine/storage/prefs.hpp"
+#include "app_services/audio/audio_controller_base.hpp"
 #include "framework/base/awake_static.hpp"
 #include "tests/app_services/ads/ads_fixture.hpp"
 
@@ -78,7 +80,8 @@ TEST_F(AdsStartTest, WithStartUpInitialisersOffNothingStarts) {
 
 TEST_F(AdsTest, CreationTellsTheServiceTheEnabledKindsAndTheStoredMute) {
     AdsInterop::SetEnabledAds(AdTypeFlags::Small | AdTypeFlags::Rewarded);
-    AdsInterop::SetMuteSounds(true);
+    // The player turned the sound off in an earlier run; the audio controller has not started yet.
+    engine::Prefs::SetFloat(Zorv::Audio::AudioControllerBase::main_volume_pref, 0.f);
     AdsManager::CreateManager();
     ASSERT_EQ(AdsManager::current(), network);
     EXPECT_TRUE(network->config().mutedAds);
@@ -88,9 +91,12 @@ TEST_F(AdsTest, CreationTellsTheServiceTheEnabledKindsAndTheStoredMute) {
     EXPECT_TRUE(network->IsEnabled(AdType::Banner));
     EXPECT_FALSE(network->IsEnabled(AdType::Interstitial));
     EXPECT_TRUE(network->IsEnabled(AdType::Rewarded));
-    // Later changes of the ad state follow.
-    AdsInterop::SetMuteSounds(false);
+    // Later changes follow.
+    Zorv::Audio::AudioControllerBase::SetVolume(0.8f, true);
     EXPECT_FALSE(network->config().mutedAds);
+    AdsInterop::SetMuteSounds(true);
+    EXPECT_TRUE(network->config().mutedAds);
+    EXPECT_TRUE(h.HasLog(LogLevel::Info, "Ads ► Call Mute Sounds Changed to True"));
     bool allowed = true;
     AdsManager::OnAdsEnabled() += Zorv::SafeEvent<void(bool)>::Handler::Lambda([&](bool a) { allowed = a; });
     AdsInterop::SetEnabledAds(AdTypeFlags::Interstitial);
