@@ -5,16 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "app/frame_systems.hpp"
 #include "app/registration.hpp"
 #include "engine/backend/backend.hpp"
 #include "engine/backend/sdl/sdl_backend.hpp"
 #include "engine/core/log.hpp"
-#include "engine/core/runtime.hpp"
-#include "engine/gui/gui_pass.hpp"
+#include "engine/runtime/runtime.hpp"
 #include "engine/platform/platform.hpp"
-#include "engine/platform/services/test_ad_network.hpp"
-#include "engine/render/ads_overlay/ads_overlay.hpp"
-#include "engine/render/frame_renderer.hpp"
 #include "engine/storage/folders.hpp"
 
 namespace {
@@ -103,18 +100,7 @@ int main(int argc, char** argv) {
         backend->Open(engine::WindowConfig{});
     }
     // The renderer, the immediate GUI and the test ads' overlay take part in every frame.
-    engine::Runtime::AddWorldInstaller([] {
-        engine::FrameRenderer::Install();
-        engine::GuiPass::Install();
-        engine::AdsOverlay::Install();
-    });
-    if (backend->isHeadless()) {
-        // Nobody can press a test ad's close button in a headless run; let full-screen ads close.
-        if (auto* ads = dynamic_cast<engine::TestAdNetwork*>(&engine::AdNetwork::Current())) {
-            engine::TestAdTimings timings = ads->timings();
-            timings.autoCloseSeconds = 1.f;
-            ads->SetTimings(timings);
-        }
-    }
+    app::InstallFrameSystems();
+    if (backend->isHeadless()) app::PrepareHeadlessRun();
     return engine::Runtime::Run(*backend, options);
 }

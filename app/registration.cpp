@@ -1,5 +1,6 @@
 #include "app/registration.hpp"
 
+#include "app_services/startup/startup_registration.hpp"
 #include "demos/audio_demo.hpp"
 #include "app_services/analytics/analytics_runtime_sink.hpp"
 #include "app/transition_messages.hpp"
@@ -29,6 +30,7 @@ void RegisterEverything() {
     // Start-up initialisers, in their fixed order.
     Zorv::RegisterStartup();
     Zorv::SceneManagement::RegisterSceneStartup();
+    Zorv::RegisterGameStartup();
     Zorv::AnalyticsLog::RegisterAnalyticsSinksStartup();
     Zorv::SceneManagement::RegisterAdsStartup();
     Zorv::SceneManagement::RegisterGameSceneOffers();

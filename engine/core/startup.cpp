@@ -47,4 +47,11 @@ int Startup::Count(StartupPhase phase) {
     return n;
 }
 
+std::vector<std::string> Startup::Names(StartupPhase phase) {
+    std::vector<std::string> names;
+    for (const Initialiser& i : List())
+        if (i.phase == phase) names.push_back(i.name);
+    return names;
+}
+
 }  // namespace engine

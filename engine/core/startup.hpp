@@ -6,6 +6,7 @@
 // each layer in a fixed order); nothing registers itself from a static.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -17,6 +18,8 @@ public:
     static void Run(StartupPhase phase);
     static void Clear();
     static int Count(StartupPhase phase);
+    // The names of a phase's initialisers in the order they run.
+    static std::vector<std::string> Names(StartupPhase phase);
 };
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
-#include "engine/core/runtime.hpp"
+#include "engine/runtime/runtime.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/screen.hpp"

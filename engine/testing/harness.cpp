@@ -8,7 +8,7 @@
 #include "engine/core/random.hpp"
 #include "engine/gui/gui_pass.hpp"
 #include "engine/input/input.hpp"
-#include "engine/core/runtime.hpp"
+#include "engine/runtime/runtime.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/startup.hpp"
 #include "engine/core/time.hpp"

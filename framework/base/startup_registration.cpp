@@ -1,13 +1,13 @@
 #include "framework/base/startup_registration.hpp"
 
 #include "engine/core/startup.hpp"
-#include "framework/base/zorv_settings.hpp"
+#include "framework/app_events/pause_manager.hpp"
 
 namespace Zorv {
 
 void RegisterStartup() {
-    engine::Startup::Register(engine::StartupPhase::BeforeSceneLoad, "Zorv::ZorvSettings::Init",
-                              [] { ZorvSettings::Init(); });
+    engine::Startup::Register(engine::StartupPhase::AfterSceneLoad, "Zorv::PauseManager",
+                              [] { PauseManager::StaticAwake(); });
 }
 
 }  // namespace Zorv

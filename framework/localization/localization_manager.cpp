@@ -144,12 +144,12 @@ void LocalizationManager::ResultLoadTextHandler(std::shared_ptr<Localization::Lo
         OnLanguageTextLoaded.Invoke(lang);
         return;
     }
+    engine::Log::Warning(std::string(log_prefix) + "Text file for " + std::string(Languages::Name(lang)) +
+                         " not found !");
     if (lang != main) {
         fallback_from_ = lang;
         QueueText(main);
     }
-    engine::Log::Warning(std::string(log_prefix) + "Text file for " + std::string(Languages::Name(lang)) +
-                         " not found !");
 }
 
 }  // namespace Zorv

@@ -12,6 +12,7 @@
 // Bundle paths (Path) put a platform folder ("AndroidBundles", ...) and a version folder between the
 // root and the language; without a root they start at the packaged resources folder. There is no
 // download cache of bundles here, so ClearOtherCachedVersions only logs.
+#include <concepts>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -29,8 +30,13 @@ public:
 
     PathInfo() = default;
     PathInfo(std::string prefix_, std::string postfix_) : prefix(std::move(prefix_)), postfix(std::move(postfix_)) {}
-    // The prefix is empty when `unique`, "main" otherwise.
-    PathInfo(std::string postfix_, bool unique) : postfix(std::move(postfix_)) { SetUnique(unique); }
+    // The prefix is empty when `unique`, "main" otherwise. Only a real bool picks this form, so a
+    // text literal as second argument is always the postfix.
+    template <class B>
+        requires std::same_as<B, bool>
+    PathInfo(std::string postfix_, B unique) : postfix(std::move(postfix_)) {
+        SetUnique(unique);
+    }
 
     std::string PathResource(Languages::Language lang, bool allow_local_lang = true, bool force_local = false) const;
     std::optional<std::string> GetRootForResource(Languages::Language lang, bool allow_local_lang,

@@ -13,6 +13,7 @@
 #include "framework/base/awake_static.hpp"
 #include "framework/base/catched_exception.hpp"
 #include "framework/base/const_settings.hpp"
+#include "framework/app_events/pause_manager.hpp"
 #include "framework/base/startup_registration.hpp"
 #include "framework/base/utils.hpp"
 #include "framework/base/zorv_settings.hpp"
@@ -90,21 +91,21 @@ TEST(ZorvSettings, ParseKeepsDefaultsForMissingAndBadFields) {
     EXPECT_EQ(s.global_assets_version_folder(), "7");
 }
 
-// The switch off in the settings: every obeying initialiser after the settings load stops with the
-// logged "by Zorv Settings."; one that does not obey runs, and one that asked before the settings
-// loaded ran too.
-TEST(ZorvStartup, SwitchOffStopsObeyingInitialisers) {
+// The switch off in the settings, which load on their first access: an obeying initialiser that
+// asks before anything read the settings runs, every one after the first read stops with the logged
+// "by Zorv Settings.", and one that does not obey runs.
+TEST(ZorvStartup, SwitchOffStopsObeyingInitialisersAfterTheSettingsLoad) {
     engine::testing::Harness h;
     SettingsRoot(h, R"({"static_awake_initialization": false})");
+    Zorv::ZorvSettings::ResetForTests();
     std::vector<std::string> ran;
     engine::Startup::Register(engine::StartupPhase::BeforeSceneLoad, "early", [&] {
         Zorv::AwakeStatic::Done("early");
         ran.push_back("early");
     });
-    Zorv::RegisterStartup();
-    engine::Startup::Register(engine::StartupPhase::BeforeSceneLoad, "beforeObeying", [&] {
-        Zorv::AwakeStatic::Done("beforeObeying");
-        ran.push_back("beforeObeying");
+    engine::Startup::Register(engine::StartupPhase::AfterSceneLoad, "readsSettings", [&] {
+        Zorv::AwakeStatic::Done("readsSettings");
+        ran.push_back("readsSettings:" + Zorv::ZorvSettings::settings().first_scene_name);
     });
     engine::Startup::Register(engine::StartupPhase::AfterSceneLoad, "afterObeying", [&] {
         Zorv::AwakeStatic::Done("afterObeying");
@@ -113,10 +114,12 @@ TEST(ZorvStartup, SwitchOffStopsObeyingInitialisers) {
     engine::Startup::Register(engine::StartupPhase::AfterSceneLoad, "serviceSink",
                               [&] { ran.push_back("serviceSink"); });
     h.Start();
-    EXPECT_EQ(ran, (std::vector<std::string>{"early", "serviceSink"}));
+    EXPECT_EQ(ran, (std::vector<std::string>{"early", "readsSettings:MainMenu", "serviceSink"}));
     int skipped = 0;
     for (const auto& m : h.logs()) skipped += m.level == engine::LogLevel::Error && m.text == "by Zorv Settings.";
-    EXPECT_EQ(skipped, 2);
+    EXPECT_EQ(skipped, 1);
+    engine::Startup::Clear();
+    Zorv::ZorvSettings::ResetForTests();
 }
 
 TEST(ZorvStartup, SwitchOnLetsEveryInitialiserRun) {
@@ -130,6 +133,8 @@ TEST(ZorvStartup, SwitchOnLetsEveryInitialiserRun) {
     h.Start();
     EXPECT_EQ(ran, 1);
     EXPECT_FALSE(h.HasLog(engine::LogLevel::Error, "by Zorv Settings."));
+    engine::Startup::Clear();
+    Zorv::PauseManager::ResetForTests();
 }
 
 TEST(ConstSettings, VersionNumberJoinsDigits) {

@@ -1,4 +1,4 @@
-#include "engine/core/runtime.hpp"
+#include "engine/runtime/runtime.hpp"
 
 #include <algorithm>
 #include <chrono>
