@@ -2,7 +2,8 @@
 // Placeholder menu scenes, so the road from the zero scene through real transitions can be walked
 // in a window before the real main menu exists: "MainMenu" (the settings' first scene) and
 // "MenuSecond", each a full-screen background, a title and one big button that switches to the
-// other scene through the transition service (fade out, load, fade in).
+// other scene through the transition service (fade out, load, fade in). On "MenuSecond" the button
+// is a scene button to "MainMenu" and the back key (Escape) leads there too.
 //
 //   Zorv::SceneManagement::RegisterPlaceholderScenes();   // with the other scene registrations
 //   // app --headless --frames 180 --screenshot-at 20:/tmp/fade.png --screenshot-at 170:/tmp/menu.png

@@ -15,6 +15,8 @@
 #include "app_services/scene_loader/loading_widgets.hpp"
 #include "app_services/scene_loader/scene_loader.hpp"
 #include "app_services/scene_loader/sleepless_scene_offer.hpp"
+#include "app_services/scene_loader/switch_back_to_scene.hpp"
+#include "framework/app_events/key_listener.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/screen.hpp"
@@ -161,6 +163,39 @@ TEST_F(SceneLoaderTest, TheSceneButtonSwitchesToItsTarget) {
         }
     }
     Zorv::AnalyticsManager::game_mode = 0;
+}
+
+// --- the back key ---
+
+TEST_F(SceneLoaderTest, EscapeSwitchesOnceWhileTheComponentIsActive) {
+    Zorv::KeyListener::ResetForTests();
+    Enter("GameMap");
+    std::vector<Scenes> arrivals;
+    SceneLoader::AddOnSceneLoaded(
+        SceneLoader::OnSceneLoadedDelegate::Lambda([&](Scenes, Scenes to) { arrivals.push_back(to); }));
+    auto& object = engine::GameObject::Create("Back");
+    engine::DontDestroyOnLoad(object);
+    auto& back = object.AddComponent<Zorv::SceneManagement::SwitchBackToScene>();
+    back.target_scene = Scenes::MainMenu;
+    back.ProcessKey(engine::KeyCode::Space);
+    EXPECT_FALSE(SceneLoaderBase::IsLoadingLevel());
+    h.Key(engine::KeyCode::Escape);
+    ASSERT_TRUE(SceneLoaderBase::IsLoadingLevel());
+    h.Key(engine::KeyCode::Escape);  // during the transition: not raised
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(arrivals, (std::vector<Scenes>{Scenes::MainMenu}));
+    // A scene name wins over the member.
+    back.sceneName = "Minigame7";
+    h.Key(engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(arrivals, (std::vector<Scenes>{Scenes::MainMenu, Scenes::Minigame7}));
+    // Deactivated, it no longer hears the key.
+    object.SetActive(false);
+    h.Key(engine::KeyCode::Escape);
+    h.Step(2);
+    EXPECT_FALSE(SceneLoaderBase::IsLoadingLevel());
+    EXPECT_EQ(arrivals.size(), 2u);
+    Zorv::KeyListener::ResetForTests();
 }
 
 // --- the game's offers ---
