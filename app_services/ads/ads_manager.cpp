@@ -103,7 +103,8 @@ void AdsManager::CreateManager() {
     EnsureInitialised();
     State& s = S();
     engine::AdNetwork& network = engine::AdNetwork::Current();
-    if (s.current) {
+    if (current()) {
+        // Made once: a second set of handlers would report every ad twice.
         LogWarning("Create manager skipped: the manager exists already");
         return;
     }
@@ -185,11 +186,12 @@ bool AdsManager::ShowAd(AdType type, std::shared_ptr<ShowAttempt>* synthetic) {
             return true;
         }
     }
-    if (!s.current) {
+    engine::AdNetwork* manager = current();
+    if (!manager) {
         LogWarning("Show " + TypeName(type) + " failed: Ads Manager bridge not found");
         return false;
     }
-    if (!s.current->IsReady(ToNetwork(type))) {
+    if (!manager->IsReady(ToNetwork(type))) {
         Log("Show " + TypeName(type) + " failed. Ad not ready.");
         return false;
     }
@@ -202,7 +204,7 @@ bool AdsManager::ShowAd(AdType type, std::shared_ptr<ShowAttempt>* synthetic) {
     }
     Log("Call Show " + TypeName(type));
     // A show the network cannot carry out reports FailedToShow, which clears the flag again.
-    s.current->Show(ToNetwork(type));
+    manager->Show(ToNetwork(type));
     return true;
 }
 
@@ -363,8 +365,8 @@ void AdsManager::SetBannerPosition(AdPosition position) {
         Log("SetBannerPosition Undefined: the banner stays at " + std::string(ADS::AdPositionName(GetAdPos())));
         return;
     }
-    if (s.current) {
-        s.current->SetBannerPosition(ADS::ToNetwork(position));
+    if (engine::AdNetwork* manager = current()) {
+        manager->SetBannerPosition(ADS::ToNetwork(position));
         return;
     }
     s.bannerInitPosition = position;
@@ -424,8 +426,19 @@ SafeEvent<void(AdTypeFlags)>& AdsManager::OnEnabledAdsChanged() { return AdsInte
 
 // --- state ---
 
-engine::AdNetwork* AdsManager::current() { return S().current; }
-engine::AdNetwork* AdsManager::promo() { return S().promo; }
+// The handles are the service's own managers; a service started afresh (AdNetwork::SetCurrent)
+// has none of them any more, and they read as never made.
+engine::AdNetwork* AdsManager::current() {
+    State& s = S();
+    if (s.current && s.current != &engine::AdNetwork::Current()) s.current = nullptr;
+    return s.current;
+}
+
+engine::AdNetwork* AdsManager::promo() {
+    State& s = S();
+    if (s.promo && s.promo != engine::AdNetwork::FindSecondary()) s.promo = nullptr;
+    return s.promo;
+}
 
 const std::shared_ptr<ADS::Core::BaseBannerLifecycle>& AdsManager::smallBannerLifecycle() {
     EnsureInitialised();
@@ -596,8 +609,8 @@ void AdsManager::ResetForTests() {
         ServiceFade::RemoveReceiver(s.small_banner_lifecycle.get());
         OrderedViewsManager::RemoveView(s.small_banner_lifecycle.get());
     }
-    if (s.current) s.current->events().Remove(MainEventHandler());
-    if (s.promo) s.promo->events().Remove(PromoEventHandler());
+    if (engine::AdNetwork* manager = current()) manager->events().Remove(MainEventHandler());
+    if (engine::AdNetwork* second = promo()) second->events().Remove(PromoEventHandler());
     AdsInterop::OnEnabledAdsChanged() -= SafeEvent<void(AdTypeFlags)>::Handler(&AdsManager::CallEnabledAdsChanged);
     AdsInterop::OnMuteSoundsChanged() -= SafeEvent<void(bool)>::Handler(&AdsManager::CallMuteSoundsChanged);
     s = State{};

@@ -367,6 +367,18 @@ TEST_F(AdsTest, WithoutAManagerTheQueriesFallBack) {
     EXPECT_FALSE(AdsManager::IsAdsEnabled(AdTypeFlags::Interstitial | AdTypeFlags::Small));
 }
 
+TEST_F(AdsTest, AServiceStartedAfreshLeavesNoStaleManager) {
+    AdsManager::CreateManager();
+    ASSERT_NE(AdsManager::current(), nullptr);
+    engine::AdNetwork::SetCurrent(nullptr);
+    EXPECT_EQ(AdsManager::current(), nullptr);
+    EXPECT_FALSE(AdsManager::Show(Zorv::ADS::AdType::Interstitial));
+    EXPECT_TRUE(h.HasLog(LogLevel::Warning, "Show Interstitial failed: Ads Manager bridge not found"));
+    // And it can be made again on the new network.
+    AdsManager::CreateManager();
+    EXPECT_EQ(AdsManager::current(), &engine::AdNetwork::Current());
+}
+
 TEST_F(AdsTest, ABannerPositionSetBeforeCreationIsAppliedAtCreation) {
     AdsManager::SetBannerPosition(AdPosition::TopRight);
     EXPECT_TRUE(h.HasLog(LogLevel::Warning, "Ads ► SetBannerPosition TopRight failed: Ads Manager Bridge not intialized"));
