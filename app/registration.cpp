@@ -3,7 +3,6 @@
 #include "app_services/startup/startup_registration.hpp"
 #include "demos/audio_demo.hpp"
 #include "app_services/analytics/analytics_runtime_sink.hpp"
-#include "app/transition_messages.hpp"
 #include "app_services/scene_loader/game_fade_screen.hpp"
 #include "app_services/scene_loader/game_scene_registration.hpp"
 
@@ -34,7 +33,6 @@ void RegisterEverything() {
     Zorv::AnalyticsLog::RegisterAnalyticsSinksStartup();
     Zorv::SceneManagement::RegisterAdsStartup();
     Zorv::SceneManagement::RegisterGameSceneOffers();
-    WireTransitionMessages();
 
     // Templates and demo scenes.
     engine::RegisterRenderDemo();

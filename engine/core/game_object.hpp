@@ -70,6 +70,7 @@ private:
     friend class Component;
     friend class Transform;
     friend class Scene;
+    friend class RootList;
     GameObject() = default;
     GameObject(const GameObject&) = delete;
 
@@ -80,6 +81,7 @@ private:
     Transform* transform_ = nullptr;
     int sceneHandle_ = 0;
     std::size_t worldIndex_ = 0;
+    std::size_t rootSlot_ = 0;  // place in its scene's RootList while it is a root
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool isTemplate_ = false;

@@ -112,7 +112,7 @@ const World::SceneData* World::FindScene(int handle) const {
     return it == scenes_.end() ? nullptr : &it->second;
 }
 
-std::vector<GameObject*>* World::RootsOf(int sceneHandle) {
+RootList* World::RootsOf(int sceneHandle) {
     if (sceneHandle == kLimboScene) return &limbo_;
     if (SceneData* s = FindScene(sceneHandle)) return &s->roots;
     return nullptr;
@@ -129,19 +129,22 @@ void World::AddRoot(GameObject& object, int sceneHandle, int index) {
     SetSceneRecursive(object, sceneHandle);
     auto* roots = RootsOf(sceneHandle);
     if (!roots) return;
-    if (index < 0 || index > static_cast<int>(roots->size())) index = static_cast<int>(roots->size());
-    roots->insert(roots->begin() + index, &object);
+    if (index < 0) {
+        roots->Append(object);
+    } else {
+        roots->Insert(object, static_cast<std::size_t>(index));
+    }
 }
 
 void World::RemoveRoot(GameObject& object) {
-    if (auto* roots = RootsOf(object.sceneHandle_)) std::erase(*roots, &object);
+    if (auto* roots = RootsOf(object.sceneHandle_)) roots->Remove(object);
 }
 
 int World::NewSceneHandle() { return nextSceneHandle_++; }
 
 void World::AdoptLimboObjects(int sceneHandle) {
-    std::vector<GameObject*> waiting;
-    waiting.swap(limbo_);
+    std::vector<GameObject*> waiting = limbo_.Snapshot();
+    limbo_.Clear();
     for (GameObject* object : waiting) AddRoot(*object, sceneHandle);
 }
 
@@ -173,8 +176,8 @@ void World::UnloadSceneNow(int handle) {
     if (!s || !s->loaded) return;
     s->loaded = false;
     std::erase(loadedOrder_, handle);
-    for (GameObject* root : std::vector<GameObject*>(s->roots)) TeardownObject(*root);
-    s->roots.clear();
+    for (GameObject* root : s->roots.Snapshot()) TeardownObject(*root);
+    s->roots.Clear();
     RaiseSafely(Events().sceneUnloaded, "sceneUnloaded", Scene(handle));
 }
 
@@ -375,7 +378,7 @@ bool SceneManager::UnloadScene(std::string_view name) {
     }
     data->loaded = false;
     std::erase(world.loadedOrder_, data->handle);
-    for (GameObject* root : std::vector<GameObject*>(data->roots)) world.Destroy(*root, 0.f);
+    for (GameObject* root : data->roots.Snapshot()) world.Destroy(*root, 0.f);
     RaiseSafely(Events().sceneUnloaded, "sceneUnloaded", scene);
     world.ChooseActiveSceneAfterUnload(data->handle);
     return true;

@@ -50,4 +50,10 @@ private:
     static inline bool inFixedStep_ = false;
 };
 
+// The one rule for "the clock has reached it", for seconds waits, timed calls and delayed destroys.
+// Float frame steps do not add up exactly (50 steps of 0.02 s fall a hair short of one second), so a
+// deadline less than kClockTolerance seconds ahead counts as reached.
+inline constexpr double kClockTolerance = 1e-5;
+inline bool ClockHasReached(double now, double deadline) { return now + kClockTolerance >= deadline; }
+
 }  // namespace engine

@@ -198,19 +198,14 @@ Transform* Transform::GetChild(int index) const {
 }
 
 int Transform::GetSiblingIndex() const {
-    const std::vector<Transform*>* siblings = nullptr;
-    std::vector<Transform*> roots;
     if (parent_) {
-        siblings = &parent_->children_;
-    } else if (World* world = World::Current()) {
-        if (auto* r = world->RootsOf(gameObject().sceneHandle_)) {
-            for (GameObject* g : *r) roots.push_back(&g->transform());
-        }
-        siblings = &roots;
+        auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+        return it == parent_->children_.end() ? 0 : static_cast<int>(it - parent_->children_.begin());
     }
-    if (!siblings) return 0;
-    auto it = std::find(siblings->begin(), siblings->end(), this);
-    return it == siblings->end() ? 0 : static_cast<int>(it - siblings->begin());
+    World* world = World::Current();
+    const RootList* roots = world ? world->RootsOf(gameObject().sceneHandle_) : nullptr;
+    if (!roots || !roots->Contains(gameObject())) return 0;
+    return static_cast<int>(roots->IndexOf(gameObject()));
 }
 
 void Transform::SetSiblingIndex(int index) {
@@ -224,9 +219,8 @@ void Transform::SetSiblingIndex(int index) {
     }
     if (World* world = World::Current()) {
         if (auto* roots = world->RootsOf(gameObject().sceneHandle_)) {
-            std::erase(*roots, &gameObject());
-            index = std::clamp(index, 0, static_cast<int>(roots->size()));
-            roots->insert(roots->begin() + index, &gameObject());
+            roots->Remove(gameObject());
+            roots->Insert(gameObject(), static_cast<std::size_t>(std::max(index, 0)));
         }
     }
 }

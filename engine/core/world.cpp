@@ -49,10 +49,10 @@ World::~World() {
     // Tear everything down in order so OnTeardown hooks see a consistent world.
     for (int handle : std::vector<int>(loadedOrder_)) {
         if (SceneData* s = FindScene(handle)) {
-            for (GameObject* root : std::vector<GameObject*>(s->roots)) TeardownObject(*root);
+            for (GameObject* root : s->roots.Snapshot()) TeardownObject(*root);
         }
     }
-    for (GameObject* object : std::vector<GameObject*>(limbo_)) TeardownObject(*object);
+    for (GameObject* object : limbo_.Snapshot()) TeardownObject(*object);
     for (auto& object : templateObjects_) {
         if (object && !object->torn_) TeardownObject(*object);
     }

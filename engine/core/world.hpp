@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/root_list.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/routine/scheduler.hpp"
 
@@ -89,7 +90,7 @@ public:
         int buildIndex = -1;
         bool loaded = false;
         bool persistent = false;
-        std::vector<GameObject*> roots;
+        RootList roots;
     };
     SceneData* FindScene(int handle);
     const SceneData* FindScene(int handle) const;
@@ -172,7 +173,7 @@ private:
     static void MergePending(PhaseList& list);
 
     // hierarchy and scenes
-    std::vector<GameObject*>* RootsOf(int sceneHandle);
+    RootList* RootsOf(int sceneHandle);
     void AddRoot(GameObject& object, int sceneHandle, int index = -1);
     void RemoveRoot(GameObject& object);
     void SetSceneRecursive(GameObject& object, int sceneHandle);
@@ -221,7 +222,7 @@ private:
     int persistentScene_ = 0;
     int buildTarget_ = 0;  // scene receiving new objects while a builder runs
     int nextSceneHandle_ = 1;
-    std::vector<GameObject*> limbo_;  // created before any scene loaded
+    RootList limbo_;  // created before any scene loaded
     std::vector<PendingLoad> pendingLoads_;
     double fixedAccumulator_ = 0.0;
     bool quitRequested_ = false;

@@ -30,12 +30,8 @@ void World::FinishBatch() {
     }
     std::unordered_map<GameObject*, std::size_t> rootIndex;
     for (GameObject* top : tops) {
-        std::size_t index = 0;
-        if (auto* roots = RootsOf(top->sceneHandle_)) {
-            auto it = std::find(roots->begin(), roots->end(), top);
-            index = static_cast<std::size_t>(it - roots->begin());
-        }
-        rootIndex[top] = index;
+        const RootList* roots = RootsOf(top->sceneHandle_);
+        rootIndex[top] = roots ? roots->OrderKey(*top) : 0;
     }
     std::stable_sort(tops.begin(), tops.end(), [&](GameObject* a, GameObject* b) {
         if (a->sceneHandle_ != b->sceneHandle_) return a->sceneHandle_ < b->sceneHandle_;

@@ -79,7 +79,7 @@ void World::ProcessDestroys() {
         std::vector<DelayedDestroy> due;
         std::erase_if(delayedDestroys_, [&](DelayedDestroy& d) {
             if (!d.target) return true;
-            if (d.due > now) return false;
+            if (!ClockHasReached(now, d.due)) return false;
             due.push_back(d);
             return true;
         });
@@ -180,7 +180,7 @@ void World::RemoveFromWorld(GameObject& object) {
         }
         return;
     }
-    std::erase(limbo_, &object);
+    limbo_.Remove(object);
     std::size_t index = object.worldIndex_;
     if (index >= objects_.size() || objects_[index].get() != &object) return;
     graveyard_.push_back(std::move(objects_[index]));

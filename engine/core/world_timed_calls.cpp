@@ -37,7 +37,7 @@ void World::RunTimedCalls() {
     std::vector<std::size_t> due;
     for (std::size_t i = 0; i < timedCalls_.size(); ++i) {
         const TimedCall& t = timedCalls_[i];
-        if (!t.cancelled && t.createdFrame < frame && t.due <= now + 1e-9) due.push_back(i);
+        if (!t.cancelled && t.createdFrame < frame && ClockHasReached(now, t.due)) due.push_back(i);
     }
     std::stable_sort(due.begin(), due.end(), [&](std::size_t a, std::size_t b) {
         return timedCalls_[a].due < timedCalls_[b].due;

@@ -110,6 +110,29 @@ void Screen::ClearNow(const Color& color) {
 
 void Screen::SetClearNowHandler(std::function<void(const Color&)> handler) { ClearHandler() = std::move(handler); }
 
+namespace {
+std::function<void(int, int, bool)>& ResolutionHandler() {
+    static std::function<void(int, int, bool)> handler;
+    return handler;
+}
+}  // namespace
+
+void Screen::SetResolution(int width, int height, bool fullscreen) {
+    if (width < 1 || height < 1) {
+        SetSize(width, height);  // logs the refusal
+        return;
+    }
+    if (ResolutionHandler()) {
+        ResolutionHandler()(width, height, fullscreen);
+    } else {
+        SetSize(width, height);
+    }
+}
+
+void Screen::SetResolutionHandler(std::function<void(int, int, bool)> handler) {
+    ResolutionHandler() = std::move(handler);
+}
+
 void Screen::ResetForTests() {
     State() = ScreenState{};
     SafeAreaOverride().reset();

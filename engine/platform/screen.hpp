@@ -29,6 +29,11 @@ public:
     // Sizes below one pixel and densities that are not positive are refused with a logged error.
     static void SetSize(int width, int height);
     static void SetDpi(float dpi);
+    // Asks for a new resolution at run time: the window backend resizes its window (windowed or
+    // full screen) and reports the size it got; without a window (headless, tests) the offscreen
+    // surface takes the size at the next frame. Refused like SetSize for sizes below one pixel.
+    static void SetResolution(int width, int height, bool fullscreen);
+    static void SetResolutionHandler(std::function<void(int width, int height, bool fullscreen)> handler);
 
     static ScreenOrientation orientation();
     static void SetOrientation(ScreenOrientation orientation);

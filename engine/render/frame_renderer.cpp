@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/scene_manager.hpp"
 #include "engine/runtime/runtime.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
@@ -113,6 +114,24 @@ void DrawCameras(RenderDevice& device) {
     device.EndFrame();
 }
 
+// Hands every draw of a frame to the device's Prepare: the frame's rasters get made, nothing is
+// drawn.
+class PreparingDevice final : public RenderDevice {
+public:
+    explicit PreparingDevice(RenderDevice& target) : target_(target) {}
+    void BeginFrame(int, int) override {}
+    void Clear(Color) override {}
+    void DrawQuad(const QuadDraw& quad) override { target_.Prepare(quad); }
+    void EndFrame() override { target_.FinishPrepare(); }
+    int width() const override { return target_.width(); }
+    int height() const override { return target_.height(); }
+    bool canReadBack() const override { return false; }
+    bool ReadPixels(std::vector<Color32>&, int&, int&) override { return false; }
+
+private:
+    RenderDevice& target_;
+};
+
 bool SavePng(const std::vector<Color32>& pixels, int width, int height, const std::string& path) {
     Texture2D texture(width, height);
     texture.SetPixels32(pixels);
@@ -142,6 +161,18 @@ void FrameRenderer::Install() {
     s.installedIn = world;
     s.installedToken = token;
     world->AddSystem(FramePhase::Render, [token] { FrameRenderer::RenderFrame(); }, 0);
+    // A keyed handler, so installing in a later World replaces it instead of adding a second one.
+    Delegate<void(Scene, LoadSceneMode)> prepare("engine.FrameRenderer.PrepareOnSceneLoad",
+                                                  [](Scene, LoadSceneMode) { FrameRenderer::PrepareFrame(); });
+    SceneManager::sceneLoaded().Remove(prepare);
+    SceneManager::sceneLoaded().Add(prepare);
+}
+
+void FrameRenderer::PrepareFrame() {
+    RenderDevice& d = device();
+    if (d.width() != Screen::width() || d.height() != Screen::height()) return;  // the next frame resizes it
+    PreparingDevice preparing(d);
+    DrawCameras(preparing);
 }
 
 void FrameRenderer::SetDevice(std::unique_ptr<RenderDevice> device) { S().device = std::move(device); }
@@ -192,6 +223,30 @@ bool FrameRenderer::Screenshot(const std::string& path) {
         return false;
     }
     return SavePng(pixels, width, height, path);
+}
+
+bool FrameRenderer::Screenshot(const std::string& path, int scale) {
+    if (scale <= 1) return Screenshot(path);
+    Install();
+    const int width = Screen::width();
+    const int height = Screen::height();
+    const long long scaledWidth = static_cast<long long>(width) * scale;
+    const long long scaledHeight = static_cast<long long>(height) * scale;
+    if (scaledWidth > 16384 || scaledHeight > 16384) {
+        Log::Error("Screenshot " + path + ": " + std::to_string(scale) + " times the screen is too large");
+        return false;
+    }
+    Screen::SetSize(static_cast<int>(scaledWidth), static_cast<int>(scaledHeight));
+    auto offscreen = CreateOffscreenRenderDevice(static_cast<int>(scaledWidth), static_cast<int>(scaledHeight));
+    DrawCameras(*offscreen);
+    Screen::SetSize(width, height);
+    std::vector<Color32> pixels;
+    int w = 0, h = 0;
+    if (!offscreen->ReadPixels(pixels, w, h)) {
+        Log::Error("Screenshot " + path + ": the frame could not be read");
+        return false;
+    }
+    return SavePng(pixels, w, h, path);
 }
 
 std::vector<Renderer*> FrameRenderer::DrawList(const Camera& camera) { return CachedDrawList(camera); }

@@ -7,6 +7,9 @@
 // output is black; otherwise cameras draw from lowest depth, each clearing to its background colour
 // (SolidColor) and drawing its visible renderers in Renderer draw order.
 //
+// When a scene has loaded, the frame as it stands is prepared (PrepareFrame): its sprites, slices
+// and texts are rasterized before the scene's first frame.
+//
 // Device: the window backend sets its own with SetDevice; without one the frame renderer draws into
 // an offscreen software surface the size of the Screen, which is what headless runs and tests read
 // back. Screenshot(path) writes the last frame as a PNG (a window device's frame is drawn again
@@ -37,9 +40,16 @@ public:
 
     // Draws one frame now (the render slot calls this once per frame).
     static void RenderFrame();
+    // Makes the rasters and textures the frame as it stands would draw, without drawing it (vector
+    // art on worker threads). Runs by itself when a scene has loaded, so the scene's first frame
+    // only copies; a device of another size than the Screen waits for the next frame.
+    static void PrepareFrame();
     // Fills the screen with one colour at once, until the next frame draws.
     static void ClearNow(Color color);
     static bool Screenshot(const std::string& path);
+    // The frame drawn again offscreen at `scale` times the screen size (a whole number, at least 1;
+    // 1 is the plain screenshot): the scene lays out as on a screen that large.
+    static bool Screenshot(const std::string& path, int scale);
     // The last frame, bottom row first (drawn again offscreen when the device cannot read back).
     static bool ReadLastFrame(std::vector<Color32>& pixels, int& width, int& height);
     // True once per frame drawn since the last call; the window backend clears frames nobody drew.

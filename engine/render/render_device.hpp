@@ -6,6 +6,7 @@
 // Units: output pixels from the lower-left corner (x right, y up); texture coordinates from 0 to 1
 // with (0, 0) at the texture's lower-left corner. Colours are straight (not premultiplied) alpha.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,6 +43,22 @@ public:
     virtual void Clear(Color color) = 0;
     virtual void DrawQuad(const QuadDraw& quad) = 0;
     virtual void EndFrame() = 0;
+
+    // Rasters and textures a draw needs, made now without drawing anything; a scene's first frame
+    // then copies what is ready. Devices that keep nothing ignore it.
+    virtual void Prepare(const QuadDraw& quad) { (void)quad; }
+    // Finishes what Prepare calls asked for (the pixel work may run on worker threads; the
+    // textures are made here, on the calling thread).
+    virtual void FinishPrepare() {}
+
+    // Memory the device's rasters and textures may hold; the least recently drawn go first when a
+    // new one would pass it (never one drawn in the current frame).
+    virtual void SetRasterBudget(std::size_t bytes) { (void)bytes; }
+    // Bytes and count of the rasters and textures held now.
+    virtual std::size_t rasterBytes() const { return 0; }
+    virtual int rasterCount() const { return 0; }
+    // Rasters and textures made so far (a draw that finds its raster ready makes none).
+    virtual long long rastersMade() const { return 0; }
 
     virtual int width() const = 0;
     virtual int height() const = 0;

@@ -1,12 +1,16 @@
 #include "engine/render/sdl_render_device.hpp"
 
 #include <SDL.h>
+#include <pixman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <thread>
 #include <tuple>
+#include <unordered_map>
 
 #include "engine/core/log.hpp"
 #include "engine/render/sdl_pixels.hpp"
@@ -15,21 +19,134 @@
 namespace engine {
 namespace {
 
-// Vector rasters are made at sizes rounded up to this step, so a sprite that scales smoothly is not
-// rasterized again every frame.
-constexpr int kRasterStep = 16;
 constexpr int kMaxRaster = 4096;
 // Uploaded textures unused for this many frames are released.
 constexpr int kEvictAfterFrames = 120;
+// What rasters and textures may hold unless the owner says otherwise: several full screens.
+constexpr std::size_t kDefaultRasterBudget = std::size_t{128} << 20;
+// A source that needed rasters of new sizes on two of this many earlier frames is changing size
+// (an animated scale): it is rasterized at stepped sizes and drawn scaled until it settles.
+constexpr long long kChurnFrames = 30;
 
-int RoundRaster(int size) {
-    size = std::clamp(size, 1, kMaxRaster);
-    return std::min(kMaxRaster, ((size + kRasterStep - 1) / kRasterStep) * kRasterStep);
+int ClampRaster(int size) { return std::clamp(size, 1, kMaxRaster); }
+
+// The sizes a changing raster snaps to: eight steps per doubling, so a growing sprite is rasterized
+// again about once per 9 % of growth and is never drawn more than that scaled down.
+int SteppedRaster(int size) {
+    size = ClampRaster(size);
+    if (size <= 8) return size;
+    const double step = std::ceil(std::log2(static_cast<double>(size)) * 8.0 - 1e-9);
+    return std::min(kMaxRaster, std::max(size, static_cast<int>(std::ceil(std::exp2(step / 8.0) - 1e-9))));
 }
 
 SDL_Color ToSdl(Color c) {
     Color32 c32(c);
     return SDL_Color{c32.r, c32.g, c32.b, c32.a};
+}
+
+// A texel under a modulation, as SDL's modulated copy works it out.
+SDL_Color Modulated(SDL_Color texel, SDL_Color mod) {
+    auto times = [](Uint8 a, Uint8 b) { return static_cast<Uint8>(a * b / 255); };
+    return SDL_Color{times(texel.r, mod.r), times(texel.g, mod.g), times(texel.b, mod.b), times(texel.a, mod.a)};
+}
+
+// An upright quad as whole output pixels (y down) and the texture rectangle it shows.
+struct Upright {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    float uMin = 0.f, uMax = 1.f, vMin = 0.f, vMax = 1.f;
+    int flip = SDL_FLIP_NONE;
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+    bool wholeTexture() const {
+        constexpr float kEpsilon = 1e-4f;
+        return std::fabs(uMin) < kEpsilon && std::fabs(vMin) < kEpsilon && std::fabs(uMax - 1.f) < kEpsilon &&
+               std::fabs(vMax - 1.f) < kEpsilon;
+    }
+};
+
+// True when the quad's texture coordinates form an upright rectangle in corner order; anything
+// else is a mapping a copy cannot express.
+bool UprightUvs(const QuadDraw& quad) {
+    const auto& uv = quad.uvs;
+    constexpr float kUvEpsilon = 1e-6f;
+    return std::fabs(uv[0].y - uv[1].y) <= kUvEpsilon && std::fabs(uv[2].y - uv[3].y) <= kUvEpsilon &&
+           std::fabs(uv[0].x - uv[3].x) <= kUvEpsilon && std::fabs(uv[1].x - uv[2].x) <= kUvEpsilon;
+}
+
+// The quad as an upright rectangle on an output `height` pixels tall; false when it is turned,
+// sheared or maps its texture in a way a copy cannot.
+bool AsUpright(const QuadDraw& quad, int height, Upright& out) {
+    const auto& c = quad.corners;
+    const auto& uv = quad.uvs;
+    constexpr float kEpsilon = 0.01f;
+    auto same = [](float a, float b) { return std::fabs(a - b) < kEpsilon; };
+    if (!UprightUvs(quad)) return false;
+    if (!(same(c[0].y, c[1].y) && same(c[2].y, c[3].y) && same(c[0].x, c[3].x) && same(c[1].x, c[2].x))) return false;
+    out.uMin = std::min(uv[0].x, uv[1].x);
+    out.uMax = std::max(uv[0].x, uv[1].x);
+    out.vMin = std::min(uv[0].y, uv[3].y);
+    out.vMax = std::max(uv[0].y, uv[3].y);
+    const float xMin = std::min(c[0].x, c[1].x), xMax = std::max(c[0].x, c[1].x);
+    const float yMin = std::min(c[0].y, c[3].y), yMax = std::max(c[0].y, c[3].y);
+    // Edges snap to whole pixels, each on its own, so quads that share an edge (the slices of a
+    // 9-patch, tiles) meet without a gap or an overlap.
+    out.left = static_cast<int>(std::lround(xMin));
+    out.right = static_cast<int>(std::lround(xMax));
+    out.top = static_cast<int>(std::lround(static_cast<float>(height) - yMax));
+    out.bottom = static_cast<int>(std::lround(static_cast<float>(height) - yMin));
+    out.flip = SDL_FLIP_NONE;
+    if ((c[1].x - c[0].x) * (uv[1].x - uv[0].x) < 0.f) out.flip |= SDL_FLIP_HORIZONTAL;
+    if ((c[3].y - c[0].y) * (uv[3].y - uv[0].y) < 0.f) out.flip |= SDL_FLIP_VERTICAL;
+    return true;
+}
+
+// A raster on the CPU in the output's own format (a same-format copy takes SDL's fastest blitter),
+// checked for being one colour all over (drawn as a fill then).
+struct Raster {
+    SDL_Surface* surface = nullptr;
+    bool uniform = false;
+    SDL_Color texel{};
+};
+
+Raster FinishRaster(SDL_Surface* surface, bool silhouette) {
+    Raster out;
+    if (!surface) return out;
+    SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb != surface) SDL_FreeSurface(surface);
+    if (!argb) return out;
+    SDL_LockSurface(argb);
+    const auto pixel = [argb](int x, int y) -> std::uint32_t& {
+        return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(argb->pixels) +
+                                                static_cast<std::size_t>(y) * argb->pitch)[x];
+    };
+    if (silhouette) {
+        for (int y = 0; y < argb->h; ++y)
+            for (int x = 0; x < argb->w; ++x) pixel(x, y) |= 0x00FFFFFFu;
+    }
+    const std::uint32_t first = pixel(0, 0);
+    bool uniform = true;
+    for (int y = 0; y < argb->h && uniform; ++y)
+        for (int x = 0; x < argb->w; ++x) {
+            if (pixel(x, y) != first) {
+                uniform = false;
+                break;
+            }
+        }
+    SDL_UnlockSurface(argb);
+    out.surface = argb;
+    out.uniform = uniform;
+    out.texel = SDL_Color{static_cast<Uint8>(first >> 16), static_cast<Uint8>(first >> 8), static_cast<Uint8>(first),
+                          static_cast<Uint8>(first >> 24)};
+    return out;
+}
+
+Raster MakeRaster(const Texture2D* source, const std::string* vector, int width, int height, bool silhouette) {
+    SDL_Surface* surface = nullptr;
+    if (vector) surface = RasterizeSvg(*vector, width, height);
+    if (!surface && source) surface = TextureToSurface(*source);
+    return FinishRaster(surface, silhouette);
 }
 
 class SdlRenderDevice final : public RenderDevice {
@@ -44,6 +161,7 @@ public:
 
     ~SdlRenderDevice() override {
         ReleaseTextures();
+        if (compositor_) pixman_image_unref(compositor_);
         if (offscreen_) {
             if (renderer_) SDL_DestroyRenderer(renderer_);
             if (surface_) SDL_FreeSurface(surface_);
@@ -72,11 +190,17 @@ public:
 
     void DrawQuad(const QuadDraw& quad) override {
         if (!renderer_ || !quad.texture) return;
-        CachedTexture* entry = TextureFor(quad);
+        Upright upright;
+        const bool isUpright = AsUpright(quad, height_, upright);
+        CachedTexture* entry = TextureFor(quad, isUpright ? &upright : nullptr);
         if (!entry) return;
-        // The software renderer copies rectangles (upright or turned) far faster than it fills
-        // triangles, so only sheared or foreshortened quads go to the triangle batch.
-        if (copyFastPath_ && DrawAsCopy(*entry, quad)) return;
+        if (isUpright) {
+            DrawUpright(*entry, quad, upright);
+            return;
+        }
+        // The software renderer copies turned rectangles far faster than it fills triangles, so
+        // only sheared or foreshortened quads go to the triangle batch.
+        if (DrawTurned(*entry, quad)) return;
         SDL_Texture* texture = entry->texture;
         if (texture != batchTexture_) {
             Flush();
@@ -96,6 +220,81 @@ public:
     }
 
     void EndFrame() override { Flush(); }
+
+    void Prepare(const QuadDraw& quad) override {
+        if (renderer_ && quad.texture) prepared_.push_back(quad);
+    }
+
+    void FinishPrepare() override {
+        std::vector<QuadDraw> quads;
+        std::swap(quads, prepared_);
+        if (!renderer_) return;
+        preparing_ = true;
+        // Vector rasters are the pixel work: made on worker threads, then uploaded here.
+        struct Job {
+            Key key;
+            const Texture2D* source;
+            Raster raster;
+        };
+        std::vector<Job> jobs;
+        for (const QuadDraw& quad : quads) {
+            if (!quad.texture->isVector()) continue;
+            Upright upright;
+            const bool isUpright = AsUpright(quad, height_, upright);
+            const Key key = BaseKey(quad, isUpright ? &upright : nullptr);
+            auto it = cache_.find(key);
+            if (it != cache_.end() && it->second.texture && it->second.version == quad.texture->version()) continue;
+            bool queued = false;
+            for (const Job& job : jobs) queued = queued || job.key == key;
+            if (!queued) jobs.push_back(Job{key, quad.texture, {}});
+        }
+        const unsigned workers =
+            std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(), static_cast<unsigned>(jobs.size())));
+        std::atomic<std::size_t> next{0};
+        auto work = [&jobs, &next] {
+            for (std::size_t i = next++; i < jobs.size(); i = next++) {
+                const Key& k = jobs[i].key;
+                jobs[i].raster = MakeRaster(jobs[i].source, &jobs[i].source->vectorSource(), std::get<1>(k),
+                                            std::get<2>(k), std::get<3>(k));
+            }
+        };
+        std::vector<std::thread> threads;
+        for (unsigned i = 1; i < workers; ++i) threads.emplace_back(work);
+        work();
+        for (std::thread& t : threads) t.join();
+        for (Job& job : jobs) {
+            CachedTexture& entry = cache_[job.key];
+            Install(entry, job.raster, job.source->version());
+        }
+        // Bitmap uploads and scaled copies come from the rasters now at hand.
+        for (const QuadDraw& quad : quads) {
+            Upright upright;
+            const bool isUpright = AsUpright(quad, height_, upright);
+            CachedTexture* entry = TextureFor(quad, isUpright ? &upright : nullptr);
+            if (entry && isUpright && !entry->uniform) {
+                const SDL_Rect src = SourceRect(*entry, upright);
+                const SDL_Color tint = ToSdl(quad.color);
+                const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+                if (src.w > 0 && src.h > 0 && (src.w != upright.width() || src.h != upright.height() || !white) &&
+                    upright.width() > 0 && upright.height() > 0) {
+                    DerivedFor(*entry, quad, src, upright, tint);
+                }
+            }
+        }
+        preparing_ = false;
+    }
+
+    void SetRasterBudget(std::size_t bytes) override {
+        budget_ = bytes;
+        EnforceBudget();
+    }
+    std::size_t rasterBytes() const override { return bytes_; }
+    int rasterCount() const override {
+        int count = 0;
+        for (const auto& [key, entry] : cache_) count += entry.texture ? 1 : 0;
+        return count;
+    }
+    long long rastersMade() const override { return made_; }
 
     int width() const override { return width_; }
     int height() const override { return height_; }
@@ -122,15 +321,29 @@ public:
 private:
     struct CachedTexture {
         SDL_Texture* texture = nullptr;
+        // The raster on the CPU, kept by the offscreen device to make scaled copies from.
+        SDL_Surface* pixels = nullptr;
         std::uint32_t version = 0;
         long long lastUsed = 0;
         int width = 0;
         int height = 0;
+        std::size_t bytes = 0;
+        // One colour all over: drawn as a fill of that colour.
+        bool uniform = false;
+        SDL_Color texel{};
         // The modulation last sent to SDL, so unchanged tints cost no call (a software texture
         // rebuilds its blitter whenever its modulation changes).
         SDL_Color mod{255, 255, 255, 255};
     };
-    using Key = std::tuple<std::uint64_t, int, int, bool>;
+    // Source, raster size, silhouette; then, for a copy of a part of that raster made for one way of
+    // drawing it, the part (x, y, w, h), the size it is scaled to (all 0 for the raster itself)
+    // and the tint baked into it (0 for none).
+    using Key = std::tuple<std::uint64_t, int, int, bool, int, int, int, int, int, int, std::uint32_t>;
+
+    // The sizes a source got new rasters at on its latest frames (newest first).
+    struct Churn {
+        std::array<long long, 3> frames{-1, -1, -1};
+    };
 
     void SetModulation(CachedTexture& entry, SDL_Color color) {
         SDL_Color& mod = entry.mod;
@@ -146,21 +359,237 @@ private:
         }
     }
 
-    // A quad whose corners and texture coordinates both form rectangles, as one copy: upright ones
-    // as a plain copy with whole-pixel edges, turned ones (a rotation about the view axis, any
-    // scale, possibly mirrored) as a rotated copy. False when the quad needs triangles.
-    bool DrawAsCopy(CachedTexture& entry, const QuadDraw& quad) {
+    // True while the source keeps needing rasters of new sizes (see kChurnFrames).
+    bool Changing(std::uint64_t id) const {
+        auto it = churn_.find(id);
+        if (it == churn_.end()) return false;
+        int earlier = 0;
+        for (long long f : it->second.frames) earlier += f >= 0 && f < frame_ && frame_ - f <= kChurnFrames ? 1 : 0;
+        return earlier >= 2;
+    }
+
+    void NoteNewSize(std::uint64_t id) {
+        if (preparing_) return;
+        auto& frames = churn_[id].frames;
+        if (frames[0] == frame_) return;
+        frames = {frame_, frames[0], frames[1]};
+    }
+
+    // The raster a quad draws from: a vector source drawn whole and upright is rasterized at exactly
+    // the pixels it covers, other vector draws at the size the drawer asked; bitmaps as they are.
+    Key BaseKey(const QuadDraw& quad, const Upright* upright) const {
+        const Texture2D& source = *quad.texture;
+        int rw = source.width();
+        int rh = source.height();
+        if (source.isVector()) {
+            if (upright && upright->wholeTexture() && upright->width() > 0 && upright->height() > 0) {
+                rw = upright->width();
+                rh = upright->height();
+            } else if (quad.rasterWidth > 0 && quad.rasterHeight > 0) {
+                rw = quad.rasterWidth;
+                rh = quad.rasterHeight;
+            }
+            if (Changing(source.id())) {
+                rw = SteppedRaster(rw);
+                rh = SteppedRaster(rh);
+            } else {
+                rw = ClampRaster(rw);
+                rh = ClampRaster(rh);
+            }
+        }
+        return Key{source.id(), rw, rh, quad.silhouette, 0, 0, 0, 0, 0, 0, 0};
+    }
+
+    CachedTexture* TextureFor(const QuadDraw& quad, const Upright* upright) {
+        const Texture2D& source = *quad.texture;
+        const Key key = BaseKey(quad, upright);
+        // Runs of draws with one texture are the common case; they skip the map.
+        CachedTexture* entry = lastEntry_ && lastKey_ == key ? lastEntry_ : &cache_[key];
+        lastKey_ = key;
+        lastEntry_ = entry;
+        entry->lastUsed = frame_;
+        if (entry->texture && entry->version == source.version()) return entry;
+        const bool resized = !entry->texture;
+        Raster raster = MakeRaster(&source, source.isVector() ? &source.vectorSource() : nullptr, std::get<1>(key),
+                                   std::get<2>(key), quad.silhouette);
+        if (!Install(*entry, raster, source.version())) return nullptr;
+        if (resized && source.isVector()) NoteNewSize(source.id());
+        EnforceBudget();
+        return entry;
+    }
+
+    // Puts a raster into a cache entry as a texture (the entry's old one goes); false on failure.
+    bool Install(CachedTexture& entry, Raster& raster, std::uint32_t version) {
+        Drop(entry);
+        if (!raster.surface) return false;
+        entry.texture = SDL_CreateTextureFromSurface(renderer_, raster.surface);
+        if (!entry.texture) {
+            Log::Error(std::string("Texture upload failed: ") + SDL_GetError());
+            SDL_FreeSurface(raster.surface);
+            raster.surface = nullptr;
+            return false;
+        }
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        SDL_QueryTexture(entry.texture, nullptr, nullptr, &entry.width, &entry.height);
+        entry.bytes = static_cast<std::size_t>(entry.width) * entry.height * 4;
+        if (offscreen_) {
+            entry.pixels = raster.surface;
+            entry.bytes *= 2;
+        } else {
+            SDL_FreeSurface(raster.surface);
+        }
+        raster.surface = nullptr;
+        entry.uniform = raster.uniform;
+        entry.texel = raster.texel;
+        entry.mod = SDL_Color{255, 255, 255, 255};
+        entry.version = version;
+        bytes_ += entry.bytes;
+        ++made_;
+        return true;
+    }
+
+    void Drop(CachedTexture& entry) {
+        if (entry.texture) {
+            Flush();
+            SDL_DestroyTexture(entry.texture);
+        }
+        if (entry.pixels) SDL_FreeSurface(entry.pixels);
+        bytes_ -= std::min(bytes_, entry.bytes);
+        entry.texture = nullptr;
+        entry.pixels = nullptr;
+        entry.bytes = 0;
+    }
+
+    static SDL_Rect SourceRect(const CachedTexture& entry, const Upright& u) {
+        const int texW = entry.width, texH = entry.height;
+        return SDL_Rect{static_cast<int>(std::lround(u.uMin * texW)), static_cast<int>(std::lround((1.f - u.vMax) * texH)),
+                        static_cast<int>(std::lround((u.uMax - u.uMin) * texW)),
+                        static_cast<int>(std::lround((u.vMax - u.vMin) * texH))};
+    }
+
+    // A part of a raster scaled once to the size it is drawn at and tinted once with its colour, so
+    // each frame takes the plain unscaled copy (SDL's modulated copy is several times slower). None
+    // while the source changes size or tint (it would be made again every frame).
+    CachedTexture* DerivedFor(CachedTexture& base, const QuadDraw& quad, const SDL_Rect& src, const Upright& u, SDL_Color tint) {
+        if (!offscreen_ || !base.pixels) return nullptr;
+        const std::uint64_t id = quad.texture->id();
+        if (Changing(id)) return nullptr;
+        const Key baseKey = BaseKey(quad, &u);
+        const std::uint32_t packed = (std::uint32_t{tint.r} << 24) | (std::uint32_t{tint.g} << 16) |
+                                     (std::uint32_t{tint.b} << 8) | tint.a;
+        const Key key{id, std::get<1>(baseKey), std::get<2>(baseKey), quad.silhouette, src.x, src.y, src.w, src.h,
+                      u.width(), u.height(), packed};
+        CachedTexture& entry = cache_[key];
+        entry.lastUsed = frame_;
+        if (entry.texture && entry.version == base.version) return &entry;
+        const bool fresh = !entry.texture;
+        SDL_Surface* made = SDL_CreateRGBSurfaceWithFormat(0, u.width(), u.height(), 32, SDL_PIXELFORMAT_ARGB8888);
+        if (made) {
+            SDL_SetSurfaceBlendMode(base.pixels, SDL_BLENDMODE_NONE);
+            SDL_Rect from = src;
+            const int failed = src.w == u.width() && src.h == u.height() ? SDL_BlitSurface(base.pixels, &from, made, nullptr)
+                                                                         : SDL_BlitScaled(base.pixels, &from, made, nullptr);
+            if (failed != 0) {
+                SDL_FreeSurface(made);
+                made = nullptr;
+            }
+        }
+        if (made && packed != 0xFFFFFFFFu) {
+            SDL_LockSurface(made);
+            for (int y = 0; y < made->h; ++y) {
+                auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(made->pixels) +
+                                                             static_cast<std::size_t>(y) * made->pitch);
+                for (int x = 0; x < made->w; ++x) {
+                    const std::uint32_t p = row[x];
+                    const SDL_Color c = Modulated(SDL_Color{static_cast<Uint8>(p >> 16), static_cast<Uint8>(p >> 8),
+                                                            static_cast<Uint8>(p), static_cast<Uint8>(p >> 24)},
+                                                  tint);
+                    row[x] = (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+                }
+            }
+            SDL_UnlockSurface(made);
+        }
+        // The middle of a 9-patch is often one colour: a fill then.
+        Raster raster = FinishRaster(made, false);
+        if (!Install(entry, raster, base.version)) {
+            cache_.erase(key);
+            lastEntry_ = nullptr;
+            return nullptr;
+        }
+        if (fresh) NoteNewSize(id);
+        EnforceBudget();
+        // The budget may have let the base go; the copy itself was drawn this frame and stays.
+        auto it = cache_.find(key);
+        return it == cache_.end() ? nullptr : &it->second;
+    }
+
+    void DrawUpright(CachedTexture& entry, const QuadDraw& quad, const Upright& u) {
+        if (u.width() <= 0 || u.height() <= 0) return;
+        SDL_Rect src = SourceRect(entry, u);
+        if (src.w <= 0 || src.h <= 0) return;
+        const SDL_Color color = ToSdl(quad.color);
+        if (entry.uniform) {
+            Fill(u, Modulated(entry.texel, color));
+            return;
+        }
+        CachedTexture* use = &entry;
+        SDL_Color mod = color;
+        const bool white = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+        if (src.w != u.width() || src.h != u.height() || !white) {
+            if (CachedTexture* derived = DerivedFor(entry, quad, src, u, color)) {
+                if (derived->uniform) {
+                    Fill(u, derived->texel);
+                    return;
+                }
+                use = derived;
+                src = SDL_Rect{0, 0, u.width(), u.height()};
+                mod = SDL_Color{255, 255, 255, 255};
+            }
+        }
+        Flush();
+        SetModulation(*use, mod);
+        const SDL_Rect dst{u.left, u.top, u.width(), u.height()};
+        // The plain copy skips the software renderer's rotate-and-flip path, which is much slower.
+        if (u.flip == SDL_FLIP_NONE) {
+            SDL_RenderCopy(renderer_, use->texture, &src, &dst);
+        } else {
+            SDL_RenderCopyEx(renderer_, use->texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(u.flip));
+        }
+    }
+
+    // A rectangle of one colour (straight alpha): opaque ones overwrite, others blend over. The
+    // offscreen surface takes it through pixman's compositor, which fills and blends whole rows
+    // with SIMD; a window's renderer fills with its own call.
+    void Fill(const Upright& u, SDL_Color c) {
+        if (c.a == 0) return;
+        Flush();
+        const int left = std::clamp(u.left, 0, width_), right = std::clamp(u.right, 0, width_);
+        const int top = std::clamp(u.top, 0, height_), bottom = std::clamp(u.bottom, 0, height_);
+        if (right <= left || bottom <= top) return;
+        if (compositor_) {
+            SDL_RenderFlush(renderer_);
+            auto premultiplied = [&c](Uint8 v) { return static_cast<std::uint16_t>(v * c.a / 255 * 257); };
+            const pixman_color_t color{premultiplied(c.r), premultiplied(c.g), premultiplied(c.b),
+                                       static_cast<std::uint16_t>(c.a * 257)};
+            const pixman_rectangle16_t rect{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
+                                            static_cast<std::uint16_t>(right - left), static_cast<std::uint16_t>(bottom - top)};
+            pixman_image_fill_rectangles(c.a == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, compositor_, &color, 1, &rect);
+            return;
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        const SDL_Rect rect{left, top, right - left, bottom - top};
+        SDL_RenderFillRect(renderer_, &rect);
+    }
+
+    // A turned rectangle (a rotation about the view axis, any scale, possibly mirrored) as one
+    // rotated copy. False when the quad needs triangles.
+    bool DrawTurned(CachedTexture& entry, const QuadDraw& quad) {
         const auto& c = quad.corners;
         const auto& uv = quad.uvs;
         constexpr float kEpsilon = 0.01f;
         auto same = [](float a, float b) { return std::fabs(a - b) < kEpsilon; };
-        // Texture coordinates must be an upright rectangle in corner order; anything else is a
-        // mapping a copy cannot express.
-        constexpr float kUvEpsilon = 1e-6f;
-        if (std::fabs(uv[0].y - uv[1].y) > kUvEpsilon || std::fabs(uv[2].y - uv[3].y) > kUvEpsilon ||
-            std::fabs(uv[0].x - uv[3].x) > kUvEpsilon || std::fabs(uv[1].x - uv[2].x) > kUvEpsilon) {
-            return false;
-        }
+        if (!UprightUvs(quad)) return false;
         const float uMin = std::min(uv[0].x, uv[1].x), uMax = std::max(uv[0].x, uv[1].x);
         const float vMin = std::min(uv[0].y, uv[3].y), vMax = std::max(uv[0].y, uv[3].y);
         const int texW = entry.width, texH = entry.height;
@@ -168,33 +597,8 @@ private:
                      static_cast<int>(std::lround((uMax - uMin) * texW)),
                      static_cast<int>(std::lround((vMax - vMin) * texH))};
 
-        if (same(c[0].y, c[1].y) && same(c[2].y, c[3].y) && same(c[0].x, c[3].x) && same(c[1].x, c[2].x)) {
-            if (src.w <= 0 || src.h <= 0) return true;
-            const float xMin = std::min(c[0].x, c[1].x), xMax = std::max(c[0].x, c[1].x);
-            const float yMin = std::min(c[0].y, c[3].y), yMax = std::max(c[0].y, c[3].y);
-            // Edges snap to whole pixels, each on its own, so quads that share an edge (the slices
-            // of a 9-patch, tiles) meet without a gap or an overlap.
-            const float left = std::round(xMin), right = std::round(xMax);
-            const float top = std::round(static_cast<float>(height_) - yMax);
-            const float bottom = std::round(static_cast<float>(height_) - yMin);
-            if (right <= left || bottom <= top) return true;
-            SDL_FRect dst{left, top, right - left, bottom - top};
-            int flip = SDL_FLIP_NONE;
-            if ((c[1].x - c[0].x) * (uv[1].x - uv[0].x) < 0.f) flip |= SDL_FLIP_HORIZONTAL;
-            if ((c[3].y - c[0].y) * (uv[3].y - uv[0].y) < 0.f) flip |= SDL_FLIP_VERTICAL;
-            Flush();
-            SetModulation(entry, ToSdl(quad.color));
-            // The plain copy skips the software renderer's rotate-and-flip path, which is much slower.
-            if (flip == SDL_FLIP_NONE) {
-                SDL_RenderCopyF(renderer_, entry.texture, &src, &dst);
-            } else {
-                SDL_RenderCopyExF(renderer_, entry.texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-            }
-            return true;
-        }
-
-        // Turned: the edges from the first corner must be perpendicular and the far corner must
-        // close the rectangle; a tilt or a shear breaks one of the two.
+        // The edges from the first corner must be perpendicular and the far corner must close the
+        // rectangle; a tilt or a shear breaks one of the two.
         const Vector2 edgeU{c[1].x - c[0].x, c[1].y - c[0].y};
         const Vector2 edgeV{c[3].x - c[0].x, c[3].y - c[0].y};
         const float lengthU = std::hypot(edgeU.x, edgeU.y);
@@ -233,6 +637,8 @@ private:
         height = std::max(1, height);
         // Textures belong to the renderer, which is about to go.
         ReleaseTextures();
+        if (compositor_) pixman_image_unref(compositor_);
+        compositor_ = nullptr;
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (surface_) SDL_FreeSurface(surface_);
         renderer_ = nullptr;
@@ -243,6 +649,9 @@ private:
             width_ = height_ = 0;
             return;
         }
+        // The same pixels seen by the compositor (a8r8g8b8 is SDL's ARGB8888 in native order).
+        compositor_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, static_cast<std::uint32_t*>(surface_->pixels),
+                                               surface_->pitch);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         width_ = width;
         height_ = height;
@@ -263,56 +672,21 @@ private:
         batchEntry_ = nullptr;
     }
 
-    CachedTexture* TextureFor(const QuadDraw& quad) {
-        const Texture2D& source = *quad.texture;
-        int rw = source.width();
-        int rh = source.height();
-        if (source.isVector() && quad.rasterWidth > 0 && quad.rasterHeight > 0) {
-            rw = RoundRaster(quad.rasterWidth);
-            rh = RoundRaster(quad.rasterHeight);
+    // Over budget, the least recently drawn entries go, never one drawn in this frame.
+    void EnforceBudget() {
+        if (bytes_ <= budget_) return;
+        Flush();
+        lastEntry_ = nullptr;
+        while (bytes_ > budget_) {
+            auto oldest = cache_.end();
+            for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+                if (it->second.lastUsed >= frame_ || !it->second.texture) continue;
+                if (oldest == cache_.end() || it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+            }
+            if (oldest == cache_.end()) return;
+            Drop(oldest->second);
+            cache_.erase(oldest);
         }
-        const Key key{source.id(), rw, rh, quad.silhouette};
-        // Runs of draws with one texture are the common case; they skip the map.
-        CachedTexture* entry = lastEntry_ && lastKey_ == key ? lastEntry_ : &cache_[key];
-        lastKey_ = key;
-        lastEntry_ = entry;
-        entry->lastUsed = frame_;
-        if (entry->texture && entry->version == source.version()) return entry;
-        if (entry->texture) {
-            Flush();
-            SDL_DestroyTexture(entry->texture);
-            entry->texture = nullptr;
-        }
-        SDL_Surface* surface = nullptr;
-        if (source.isVector()) surface = RasterizeSvg(source.vectorSource(), rw, rh);
-        if (!surface) surface = TextureToSurface(source);
-        if (!surface) return nullptr;
-        if (quad.silhouette) MakeSilhouette(surface);
-        if (!surface) return nullptr;
-        entry->texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        SDL_FreeSurface(surface);
-        if (!entry->texture) {
-            Log::Error(std::string("Texture upload failed: ") + SDL_GetError());
-            return nullptr;
-        }
-        SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
-        SDL_QueryTexture(entry->texture, nullptr, nullptr, &entry->width, &entry->height);
-        entry->mod = SDL_Color{255, 255, 255, 255};
-        entry->version = source.version();
-        return entry;
-    }
-
-    static void MakeSilhouette(SDL_Surface*& surface) {
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(surface);
-        surface = rgba;
-        if (!surface) return;
-        SDL_LockSurface(surface);
-        for (int y = 0; y < surface->h; ++y) {
-            auto* row = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch;
-            for (int x = 0; x < surface->w; ++x) std::memset(row + x * 4, 255, 3);
-        }
-        SDL_UnlockSurface(surface);
     }
 
     void EvictUnused() {
@@ -321,12 +695,13 @@ private:
         lastEntry_ = nullptr;
         for (auto it = cache_.begin(); it != cache_.end();) {
             if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
-                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                Drop(it->second);
                 it = cache_.erase(it);
             } else {
                 ++it;
             }
         }
+        std::erase_if(churn_, [this](const auto& item) { return frame_ - item.second.frames[0] > kChurnFrames; });
     }
 
     void ReleaseTextures() {
@@ -335,20 +710,25 @@ private:
         batchTexture_ = nullptr;
         batchEntry_ = nullptr;
         lastEntry_ = nullptr;
-        for (auto& [key, entry] : cache_) {
-            if (entry.texture) SDL_DestroyTexture(entry.texture);
-        }
+        for (auto& [key, entry] : cache_) Drop(entry);
         cache_.clear();
+        bytes_ = 0;
     }
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
+    pixman_image_t* compositor_ = nullptr;  // over surface_'s pixels (offscreen only)
     bool offscreen_ = false;
-    bool copyFastPath_ = true;
+    bool preparing_ = false;
     int width_ = 0;
     int height_ = 0;
     long long frame_ = 0;
+    std::size_t budget_ = kDefaultRasterBudget;
+    std::size_t bytes_ = 0;
+    long long made_ = 0;
     std::map<Key, CachedTexture> cache_;
+    std::unordered_map<std::uint64_t, Churn> churn_;
+    std::vector<QuadDraw> prepared_;
     SDL_Texture* batchTexture_ = nullptr;
     CachedTexture* batchEntry_ = nullptr;  // the batch texture's cache entry (map nodes stay put)
     CachedTexture* lastEntry_ = nullptr;   // the entry of the last lookup, cleared when entries go

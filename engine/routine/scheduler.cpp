@@ -35,10 +35,6 @@ using detail::RoutineEntry;
 
 namespace {
 
-// Deadlines reached within this many seconds count as reached (float frame steps do not add up
-// exactly: 60 steps of 1/60 s can fall a hair short of one second).
-constexpr double kDeadlineTolerance = 1e-5;
-
 std::string Describe(const RoutineEntry& entry) {
     std::string text = entry.name.empty() ? std::string("unnamed routine") : "routine \"" + entry.name + "\"";
     text += " on ";
@@ -232,10 +228,10 @@ bool RoutineScheduler::Ready(RoutineEntry& entry, Phase phase, const PhaseClock&
             return phase == Phase::Fixed;
         case Yield::Kind::Seconds:
             return update && entry.waitFrame != clock.frame &&
-                   clock.time + kDeadlineTolerance >= entry.deadline;
+                   ClockHasReached(clock.time, entry.deadline);
         case Yield::Kind::RealSeconds:
             return update && entry.waitFrame != clock.frame &&
-                   clock.unscaledTime + kDeadlineTolerance >= entry.deadline;
+                   ClockHasReached(clock.unscaledTime, entry.deadline);
         case Yield::Kind::Until:
             return update && entry.wait.As<WaitUntil>()->condition();
         case Yield::Kind::While:

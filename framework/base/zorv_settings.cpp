@@ -134,6 +134,7 @@ ZorvSettingsData ZorvSettings::Parse(std::string_view text, std::string_view sou
     r.Read("static_awake_initialization", data.static_awake_initialization);
     r.Read("resized_capture_hotkey", data.resized_capture_hotkey);
     r.Read("locking_capture_aspects", data.locking_capture_aspects);
+    r.Read("encryption_key", data.encryption_key);
     return data;
 }
 

@@ -54,6 +54,9 @@ struct ZorvSettingsData {
     bool static_awake_initialization = true;        // the start-up switch
     std::string resized_capture_hotkey = "F12";     // key name of the capture tool
     bool locking_capture_aspects = false;
+    // Key of the text cipher (32 ASCII characters): obfuscation only, nothing stored relies on it.
+    // Never logged.
+    std::string encryption_key = "Qm7#vTz!2LkR9pWx&4Nd@8sHc$1FyBe^";
 
     // 1 when no version folder is set, the app's version number for 0, else the custom value.
     std::uint32_t global_assets_version() const;

@@ -371,28 +371,4 @@ void SceneLoaderBase::ResetForTests() {
     transition_handler = nullptr;
 }
 
-// --- messages ---
-
-void TransitionMessages::ShowNoConnection() {
-    if (showNoConnection) {
-        showNoConnection();
-    } else {
-        engine::Log::Warning("SceneLoader ► no warning panel to show the no-connection message");
-    }
-}
-
-void TransitionMessages::ShowServiceMessage(const std::string& text) {
-    if (showServiceMessage) showServiceMessage(text);
-}
-
-void TransitionMessages::HideServiceMessage() {
-    if (hideServiceMessage) hideServiceMessage();
-}
-
-std::function<void()> TransitionMessages::ShowInternetDialog(const InternetDialog& dialog) {
-    if (showInternetDialog) return showInternetDialog(dialog);
-    engine::Log::Info("SceneLoader ► " + dialog.message);
-    return {};
-}
-
 }  // namespace Zorv::SceneManagement

@@ -1,10 +1,12 @@
 #pragma once
-// Zorv::SceneManagement::TransitionMessages: the message boxes the transition code shows, reached
-// through replaceable hooks so that the scenes module does not depend on the warning panel module.
-// The app points them at Zorv::WarningPanel and Zorv::ServiceMessage at start-up; until then (and
-// in tests that do not set them) each hook only logs what it would have shown.
+// Zorv::SceneManagement::TransitionMessages: the message boxes the transition code shows: the
+// warning panel's no-connection form (the dead end), the service message of the resource loader
+// (bottom centre, its text aligned to the upper right) and the connection dialog of
+// WaitAllowInternet, all shown by the framework's own Zorv::WarningPanel and Zorv::ServiceMessage
+// in every host (the game, tests, benchmarks). A hook that is set replaces the framework's own
+// message (tests that only count calls):
 //
-//   TransitionMessages::showNoConnection = [] { Zorv::WarningPanel::ShowNoConnection(true, true); };
+//   TransitionMessages::showNoConnection = [&] { ++panels; };
 //
 // Main thread only.
 #include <functional>
@@ -13,6 +15,9 @@
 namespace Zorv::SceneManagement {
 
 struct TransitionMessages {
+    static constexpr int kServiceMessagePosition = 7;   // bottom centre
+    static constexpr int kServiceMessageAlignment = 2;  // text upper right
+
     // The warning panel's no-connection form, above the fade, as an ordered view.
     static inline std::function<void()> showNoConnection;
     // The service message line at the bottom centre, text aligned to the upper right: shows it with

@@ -73,7 +73,11 @@ engine::Component& RoutineHandler::Host(bool bindOnScene) {
 
 engine::RoutineHandle RoutineHandler::Start(std::shared_ptr<engine::IEnumerator> routine, bool bindOnScene) {
     if (!routine) return {};
-    return Host(bindOnScene).StartRoutine(std::move(routine));
+    std::erase_if(started_, [](const Started& s) { return !s.handle.IsRunning() || s.routine.expired(); });
+    std::weak_ptr<engine::IEnumerator> weak = routine;
+    engine::RoutineHandle handle = Host(bindOnScene).StartRoutine(std::move(routine));
+    if (handle.IsRunning()) started_.push_back({std::move(weak), handle});
+    return handle;
 }
 
 engine::RoutineHandle RoutineHandler::Start(engine::Routine routine, bool bindOnScene) {
@@ -89,6 +93,15 @@ void RoutineHandler::Stop(const engine::RoutineHandle& handle) {
     if (!handle) return;
     if (agent) agent->StopRoutine(handle);
     if (routinesOnScene) routinesOnScene->StopRoutine(handle);
+}
+
+void RoutineHandler::Stop(const std::shared_ptr<engine::IEnumerator>& routine) {
+    if (!routine) return;
+    std::vector<engine::RoutineHandle> matching;
+    for (const Started& s : started_)
+        if (s.routine.lock() == routine) matching.push_back(s.handle);
+    for (const engine::RoutineHandle& handle : matching) Stop(handle);
+    std::erase_if(started_, [](const Started& s) { return !s.handle.IsRunning(); });
 }
 
 void RoutineHandler::StopAllOnScene() {

@@ -16,6 +16,7 @@
 // Seconds throughout. Main thread only. State: the agent and the scene-bound host handle.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/routine/enumerator.hpp"
@@ -73,6 +74,9 @@ public:
 
     // Stops the routine on whichever host runs it; an empty handle does nothing.
     static void Stop(const engine::RoutineHandle& handle);
+    // Stops every run of this routine object started here (Start with an enumerator); null does
+    // nothing, and so does a routine that is not running.
+    static void Stop(const std::shared_ptr<engine::IEnumerator>& routine);
     static void StopAllOnScene();
 
     // An unstarted Wait; kept for old callers, Start(instruction, callback) is the usual way.
@@ -85,6 +89,12 @@ public:
 
 private:
     static engine::Component& Host(bool bindOnScene);
+    struct Started {
+        std::weak_ptr<engine::IEnumerator> routine;
+        engine::RoutineHandle handle;
+    };
+    // Runs started from an enumerator, for Stop(routine); finished ones are dropped as new ones come.
+    static inline std::vector<Started> started_;
 };
 
 }  // namespace Zorv

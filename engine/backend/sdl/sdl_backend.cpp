@@ -23,6 +23,7 @@ public:
         AudioSystem::Shutdown();
         // The device draws with our renderer, so it goes first.
         if (renderer_) FrameRenderer::SetDevice(CreateNullRenderDevice());
+        if (window_) Screen::SetResolutionHandler(nullptr);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
         if (initialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -53,6 +54,11 @@ public:
         }
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         UpdateScreenSize();
+        Screen::SetResolutionHandler([this](int w, int h, bool fullscreen) {
+            SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            if (!fullscreen) SDL_SetWindowSize(window_, w, h);
+            UpdateScreenSize();
+        });
         FrameRenderer::SetDevice(CreateWindowRenderDevice(renderer_));
         FrameRenderer::Install();
         AudioSystem::UseDeviceOutput();

@@ -11,6 +11,7 @@
 #include "app_services/scene_loader/game_fade_screen.hpp"
 #include "app_services/scene_loader/game_scene_registration.hpp"
 #include "app_services/scene_loader/scene_loader.hpp"
+#include "app_services/startup/startup_registration.hpp"
 #include "demos/placeholder_menu.hpp"
 #include "engine/core/startup.hpp"
 #include "engine/math/color32.hpp"
@@ -18,6 +19,8 @@
 #include "engine/render/ads_overlay/ads_overlay.hpp"
 #include "engine/render/frame_renderer.hpp"
 #include "framework/app_events/key_listener.hpp"
+#include "framework/app_events/pause_manager.hpp"
+#include "framework/localization/localization_manager.hpp"
 #include "framework/base/startup_registration.hpp"
 #include "framework/fade/service_fade.hpp"
 #include "framework/fade/service_fade_screen.hpp"
@@ -51,12 +54,16 @@ public:
         ads_test::ResetAdStatics();
         SceneLoader::ResetForTests();
         Zorv::KeyListener::ResetForTests();
+        Zorv::LocalizationManager::ResetForTests();
+        Zorv::PauseManager::ResetForTests();
         engine::Startup::Clear();
         engine::Screen::SetSize(1280, 720);
+        engine::Application::SetSystemLocaleForTests("en_GB");
         engine::SceneManager::RegisterScene("InitScene", [](engine::Scene) {});
         Zorv::SceneManagement::RegisterPlaceholderScenes();
         Zorv::RegisterStartup();
         Zorv::SceneManagement::RegisterSceneStartup();
+        Zorv::RegisterGameStartup();
         Zorv::SceneManagement::RegisterAdsStartup();
         Zorv::SceneManagement::RegisterGameSceneOffers();
         Zorv::RegisterFadeTemplates();
@@ -66,6 +73,8 @@ public:
     void TearDown() override {
         engine::Startup::Clear();
         Zorv::KeyListener::ResetForTests();
+        Zorv::LocalizationManager::ResetForTests();
+        Zorv::PauseManager::ResetForTests();
         SceneLoader::ResetForTests();
         ads_test::ResetAdStatics();
     }
@@ -120,6 +129,8 @@ TEST_F(PlaceholderWalkTest, TheBannerSitsAtTheBottomAndAnInterstitialShowsOnTheW
     h.RunFor(1.f);
     EXPECT_TRUE(network->isBannerVisible());
     EXPECT_EQ(h.CountLogs(engine::LogLevel::Error), 0);
+    for (const auto& line : h.logs())
+        if (line.level == engine::LogLevel::Error) ADD_FAILURE() << line.text;
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ TEST(ZorvSettings, ShippedFileHoldsTheDefaults) {
     EXPECT_FLOAT_EQ(s.transition_duration, 0.5f);
     EXPECT_EQ(s.available_languages, (std::vector<std::int32_t>{10, 30}));
     EXPECT_EQ(s.localized_text_path.prefix, "LanguageText/Text");
+    EXPECT_EQ(s.locale_text_format, 1) << "the game's texts are JSON tables";
+    EXPECT_EQ(d.locale_text_format, 0) << "the code's default uses no table";
     ASSERT_EQ(s.audio_groups.size(), 3u);
     EXPECT_FLOAT_EQ(s.audio_groups[0].volume_multiplier, 0.8f);
     EXPECT_TRUE(s.audio_groups[2].isMusicLike && s.audio_groups[2].isSoloGroup);

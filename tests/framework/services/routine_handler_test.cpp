@@ -1,6 +1,7 @@
 // Routine hosts (persistent and scene-bound) and delayed or repeating calls in scaled and real time.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 #include "engine/core/scene_manager.hpp"
@@ -71,6 +72,32 @@ TEST(RoutineHandler, StopReachesEitherHost) {
     RoutineHandler::StopAllOnScene();
     h.Step(2);
     EXPECT_EQ(c, 1);
+}
+
+TEST(RoutineHandler, StopByTheRoutineObjectReachesEitherHost) {
+    engine::testing::Harness h;
+    h.Start();
+    int a = 0, b = 0, other = 0;
+    auto routineA = std::make_shared<engine::Routine>(CountFrames(a));
+    auto routineB = std::make_shared<engine::Routine>(CountFrames(b));
+    auto neverStarted = std::make_shared<engine::Routine>(CountFrames(other));
+    engine::RoutineHandle ha = RoutineHandler::Start(routineA);
+    engine::RoutineHandle hb = RoutineHandler::StartOnScene(routineB);
+    RoutineHandler::Stop(std::shared_ptr<engine::IEnumerator>{});  // null does nothing
+    RoutineHandler::Stop(neverStarted);
+    h.Step();
+    EXPECT_EQ(a, 2);
+    RoutineHandler::Stop(routineA);
+    EXPECT_FALSE(ha.IsRunning());
+    EXPECT_TRUE(hb.IsRunning()) << "only the routine asked for";
+    h.Step(2);
+    RoutineHandler::Stop(routineB);
+    h.Step(2);
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 4);
+    EXPECT_FALSE(hb.IsRunning());
+    RoutineHandler::Stop(routineA);  // stopped already: nothing
+    EXPECT_EQ(other, 0);
 }
 
 // Calls in scaled and in real time, once and repeating, with the game running and paused.
