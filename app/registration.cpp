@@ -1,10 +1,12 @@
 #include "app/registration.hpp"
 
+#include "app_services/analytics/analytics_runtime_sink.hpp"
 #include "app_services/startup/startup_registration.hpp"
 #include "demos/audio_demo.hpp"
-#include "app_services/analytics/analytics_runtime_sink.hpp"
 #include "app_services/scene_loader/game_fade_screen.hpp"
 #include "app_services/scene_loader/game_scene_registration.hpp"
+#include "demos/effects_demo.hpp"
+#include "demos/tutorial_demo.hpp"
 
 #include "engine/core/scene_manager.hpp"
 #include "demos/physics_demo.hpp"
@@ -17,6 +19,7 @@
 #include "framework/messages/message_templates.hpp"
 #include "demos/placeholder_menu.hpp"
 #include "framework/scenes/scene_loader_base.hpp"
+#include "toolkit/tutorials/finger_template.hpp"
 
 namespace app {
 
@@ -44,6 +47,9 @@ void RegisterEverything() {
     Zorv::RegisterFadeDemo();
     Zorv::RegisterMessageTemplates();
     Zorv::RegisterMessageDemo();
+    Zorv_Tutorials::RegisterFingerTemplate();
+    RegisterTutorialDemo();
+    RegisterEffectsDemo();
 }
 
 }  // namespace app

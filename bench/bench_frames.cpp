@@ -37,7 +37,8 @@ namespace {
 
 // The scenes measured, each as the zero scene. The start-up run comes first.
 const std::vector<std::string> kScenes = {
-    "MainMenu", "UiDemo", "RenderDemo", "PhysicsDemo", "FadeDemo", "MessageDemo", "AudioDemo",
+    "MainMenu", "UiDemo", "RenderDemo", "PhysicsDemo", "FadeDemo", "MessageDemo", "AudioDemo", "TutorialDemo",
+    "EffectsDemo",
 };
 constexpr const char* kStartupScene = "InitScene";
 constexpr const char* kMenuScene = "MainMenu";

@@ -25,7 +25,8 @@ public:
 };
 
 // Registers both sinks' start-up initialisers: the runtime sink before the zero scene, the service
-// sink after it. See framework/base/startup_registration.hpp for the whole order.
+// sink after it. Called after Zorv::RegisterGameStartup(); see framework/base/startup_registration.hpp
+// for the whole order.
 void RegisterAnalyticsSinksStartup();
 
 }  // namespace Zorv::AnalyticsLog

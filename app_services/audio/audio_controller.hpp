@@ -13,7 +13,10 @@
 // the failure ("Audio Groups are not initialized!") and do nothing (false, 0). The name-list
 // PlaySound with an interval above 0 waits that long before every clip, the first one included.
 // Seconds; volume 0..1 (negative means 1). Main thread only.
+#include <concepts>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -70,6 +73,11 @@ public:
         float volume_override, bool loop, float pitch, std::function<void()> on_complete);
 };
 
+// A stored request or a fresh one from Play.
+template <class H>
+concept PlayRequest = std::same_as<std::remove_cvref_t<H>, Audio::AudioHandler>;
+
+// Each setter takes a request and hands the same one back.
 class AudioHandlerExtensions {
 public:
     using AudioHandler = Audio::AudioHandler;
@@ -77,25 +85,44 @@ public:
     static Audio::AudioStreamContainer* Container(StreamGroup type) {
         return Audio::AudioControllerBase::GetGroup(static_cast<int>(type));
     }
-    static AudioHandler& Group(AudioHandler& handler, StreamGroup group) {
-        return handler.Group(static_cast<int>(group));
+    template <PlayRequest H>
+    static H&& Group(H&& handler, StreamGroup group) {
+        return Apply<H>(handler, [group](AudioHandler& r) { r.Group(static_cast<int>(group)); });
     }
-    static AudioHandler&& Group(AudioHandler&& handler, StreamGroup group) {
-        return std::move(handler.Group(static_cast<int>(group)));
+    template <PlayRequest H>
+    static H&& SetGroup(H&& handler, StreamGroup group) {
+        return Group(std::forward<H>(handler), group);
     }
-    static AudioHandler& SetGroup(AudioHandler& handler, StreamGroup group) { return Group(handler, group); }
-    static AudioHandler&& SetGroup(AudioHandler&& handler, StreamGroup group) {
-        return std::move(Group(handler, group));
+    template <PlayRequest H>
+    static H&& SetVolume(H&& handler, float volume) {
+        return Apply<H>(handler, [volume](AudioHandler& r) { r.Volume(volume); });
     }
-    static AudioHandler& SetVolume(AudioHandler& handler, float volume) { return handler.Volume(volume); }
-    static AudioHandler& SetLoop(AudioHandler& handler, bool loop) { return handler.Loop(loop); }
-    static AudioHandler& SetPitch(AudioHandler& handler, float pitch) { return handler.Pitch(pitch); }
-    static AudioHandler& SetIgnorePause(AudioHandler& handler, bool ignore) { return handler.IgnorePause(ignore); }
-    static AudioHandler& SetIntervals(AudioHandler& handler, std::vector<float> intervals) {
-        return handler.Intervals(std::move(intervals));
+    template <PlayRequest H>
+    static H&& SetLoop(H&& handler, bool loop) {
+        return Apply<H>(handler, [loop](AudioHandler& r) { r.Loop(loop); });
     }
-    static AudioHandler& SetMixerGroup(AudioHandler& handler, const Audio::AudioMixerGroup& group) {
-        return handler.MixerGroup(group);
+    template <PlayRequest H>
+    static H&& SetPitch(H&& handler, float pitch) {
+        return Apply<H>(handler, [pitch](AudioHandler& r) { r.Pitch(pitch); });
+    }
+    template <PlayRequest H>
+    static H&& SetIgnorePause(H&& handler, bool ignore) {
+        return Apply<H>(handler, [ignore](AudioHandler& r) { r.IgnorePause(ignore); });
+    }
+    template <PlayRequest H>
+    static H&& SetIntervals(H&& handler, std::vector<float> intervals) {
+        return Apply<H>(handler, [&intervals](AudioHandler& r) { r.Intervals(std::move(intervals)); });
+    }
+    template <PlayRequest H>
+    static H&& SetMixerGroup(H&& handler, const Audio::AudioMixerGroup& group) {
+        return Apply<H>(handler, [&group](AudioHandler& r) { r.MixerGroup(group); });
+    }
+
+private:
+    template <class H, class F>
+    static H&& Apply(AudioHandler& handler, F set) {
+        set(handler);
+        return static_cast<H&&>(handler);
     }
 };
 

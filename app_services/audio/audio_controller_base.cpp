@@ -6,7 +6,9 @@
 
 #include "engine/audio/audio_listener.hpp"
 #include "engine/core/delegate.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
 #include "engine/storage/prefs.hpp"
 #include "framework/ads/ads_interop.hpp"
 #include "framework/base/utils.hpp"
@@ -63,6 +65,9 @@ void AudioControllerBase::ResetForTests() {
     if (initialised_) {
         SceneLoaderBase::RemoveScreenObscured(&AudioControllerBase::OnScreenObscured);
         SceneLoaderBase::RemoveLoadProgressListener(&AudioControllerBase::OnLoadProgressChange);
+    }
+    for (const auto& group : groups) {
+        if (group->src_parent) engine::Destroy(group->src_parent.get());
     }
     groups.clear();
     valid_play = true;

@@ -70,7 +70,8 @@ public:
     // language-independent one; null (logged by the lookup) when neither exists.
     static engine::AudioClipPtr LookUpClip(std::string_view name);
 
-    // Forgets groups, gate and subscriptions; sets the listener back to volume 1, no pause.
+    // Forgets groups (their source objects are destroyed), gate and subscriptions; sets the
+    // listener back to volume 1, no pause.
     static void ResetForTests();
 
     static inline std::vector<std::unique_ptr<AudioStreamContainer>> groups;

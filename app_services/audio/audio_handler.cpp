@@ -123,40 +123,24 @@ AudioHandler& AudioHandler::AddIntervals(const std::vector<float>& values) {
 
 AudioHandler& AudioHandler::Volume(float value) {
     if (value < 0.f) value = 1.f;
-    if (started_) {
-        playingSound.Volume(value);
-    } else {
-        volume = value;
-    }
-    return *this;
+    return Configure([&] { volume = value; }, [&] { playingSound.Volume(value); });
 }
 
 AudioHandler& AudioHandler::Pitch(float value) {
-    if (started_) {
-        playingSound.Pitch(value);
-    } else {
-        pitch = value;
-    }
-    return *this;
+    return Configure([&] { pitch = value; }, [&] { playingSound.Pitch(value); });
 }
 
 AudioHandler& AudioHandler::Loop(bool value) {
-    if (started_) {
-        playingSound.Loop(value);
-    } else {
-        loop = value;
-        repeats = value ? -1 : 0;
-    }
-    return *this;
+    return Configure(
+        [&] {
+            loop = value;
+            repeats = value ? -1 : 0;
+        },
+        [&] { playingSound.Loop(value); });
 }
 
 AudioHandler& AudioHandler::MixerGroup(const AudioMixerGroup& group) {
-    if (started_) {
-        playingSound.MixerGroup(group);
-    } else {
-        mixer_group = group;
-    }
-    return *this;
+    return Configure([&] { mixer_group = group; }, [&] { playingSound.MixerGroup(group); });
 }
 
 AudioHandler& AudioHandler::OnComplete(std::function<void()> callback) {

@@ -88,6 +88,16 @@ private:
     // False (and the error) once started.
     bool Configurable(const char* label) const;
     PlayingSound StartOn(engine::AudioSource* source);
+    // Before start the request is configured, after start its sound.
+    template <class Request, class Sound>
+    AudioHandler& Configure(Request onRequest, Sound onSound) {
+        if (started_) {
+            onSound();
+        } else {
+            onRequest();
+        }
+        return *this;
+    }
 
     bool started_ = false;
 };

@@ -10,7 +10,7 @@
 //   MusicDeprecated -> hidden, does nothing.
 //
 //   auto& toggle = object.AddComponent<engine::Toggle>();
-//   object.AddComponent<Zorv::Audio::AudioToggle>().ToggleType = AudioToggle::Toggles::Music;
+//   object.AddComponent<Zorv::Audio::AudioToggle>(AudioToggle::Toggles::Music);   // after the Toggle
 #include "framework/ui/toggle_button.hpp"
 
 namespace Zorv::Audio {
@@ -18,6 +18,9 @@ namespace Zorv::Audio {
 class AudioToggle : public ToggleButton {
 public:
     enum class Toggles { MusicDeprecated = 0, Sounds = 1, Vibro = 2, FX = 3, Music = 4, Voice = 5 };
+
+    AudioToggle() = default;
+    explicit AudioToggle(Toggles type) : ToggleType(type) {}
 
     Toggles ToggleType = Toggles::Sounds;
     bool active = false;

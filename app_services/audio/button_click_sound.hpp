@@ -11,6 +11,8 @@ class ButtonClickSound : public PointerClickBase {
 public:
     static constexpr int kVibrationMilliseconds = 20;
 
+    // A second click sound on the same object removes itself (with a warning).
+    void OnCreate() override;
     void Play();
 
 protected:

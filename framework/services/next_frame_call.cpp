@@ -73,10 +73,12 @@ void NextFrameCall::AddOneTimeCall(const Action& action) {
     Queue& state = State();
     {
         std::lock_guard guard(state.lock);
-        if (QueuedLocked(action)) return;
-        state.queue.push_back(std::make_unique<Entry>(Entry{action, {}}));
-        pending_.store(true);
+        if (!QueuedLocked(action)) {
+            state.queue.push_back(std::make_unique<Entry>(Entry{action, {}}));
+            pending_.store(true);
+        }
     }
+    // Also when the action was already waiting: the agent that was to run it may be gone.
     EnsureAgentFromMainThread();
 }
 

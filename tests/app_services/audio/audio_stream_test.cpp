@@ -10,6 +10,7 @@
 #include "app_services/audio/audio_stream.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/time.hpp"
+#include "engine/platform/platform.hpp"
 #include "tests/app_services/audio/audio_fixture.hpp"
 
 namespace {
@@ -208,6 +209,77 @@ TEST_F(AudioStreamTest, SequenceWithAMissingClipWaitsOneFrameForIt) {
                              .Start();
     ASSERT_TRUE(sound.IsSequence());
     EXPECT_EQ(Timeline(), (std::vector<std::pair<std::string, int>>{{"b", 15}, {"-", 2}, {"b", 14}, {"-", 1}}));
+}
+
+using AudioPoolTest = audio_test::AudioTest;
+
+// A group that follows the time scale plays its clips slower in slow motion; a sound that ignores
+// the listener pause keeps its own speed; a listener pause holds the others and their end waits.
+TEST_F(AudioPoolTest, TimeScaleAndListenerPause) {
+    struct Case {
+        bool followTimeScale;
+        bool ignorePause;
+        float timeScale;
+        bool paused;  // the listener pause for the first 20 frames
+        int frames;   // until the sound is done
+    };
+    for (const Case& c : {Case{false, false, 0.5f, false, 31}, Case{true, false, 0.5f, false, 61},
+                          Case{true, true, 0.5f, false, 31}, Case{false, false, 1.f, true, 51},
+                          Case{false, true, 1.f, true, 31}}) {
+        SCOPED_TRACE(::testing::Message() << c.followTimeScale << c.ignorePause << c.timeScale << c.paused);
+        Group(StreamGroup::FX).HandleTimeScale(c.followTimeScale);
+        engine::Time::SetTimeScale(c.timeScale);
+        AudioControllerBase::Pause(c.paused);
+        PlayingSound sound = AudioControllerBase::Play("a").IgnorePause(c.ignorePause).Start();
+        int frames = 0;
+        for (; frames < 200 && sound.IsPlaying(); ++frames) {
+            if (frames == 20) AudioControllerBase::Pause(false);
+            h.Step();
+        }
+        EXPECT_EQ(frames, c.frames);
+        AudioControllerBase::Pause(false);
+        engine::Time::SetTimeScale(1.f);
+    }
+}
+
+// A pooled stream is free only when it is not playing: a sequence waiting in a pause keeps its
+// stream. Streams on a caller's source leave the group when they stop.
+TEST_F(AudioPoolTest, PoolReusesOnlyIdleStreams) {
+    PlayingSound sequence = AudioControllerBase::Play("b", "||1", "b").Start();
+    h.Step(20);  // in the pause now
+    auto& fx = Group(StreamGroup::FX);
+    ASSERT_FALSE(fx.elements.front()->src->isPlaying());
+    PlayingSound other = AudioController::PlaySound("b", StreamGroup::FX);
+    EXPECT_EQ(fx.elements.size(), 2u);
+    EXPECT_NE(sequence, other);
+
+    engine::GameObject& owner = engine::GameObject::Create("Own source");
+    auto& source = owner.AddComponent<engine::AudioSource>();
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdeprecated-declarations"
+    PlayingSound own = AudioControllerBase::Play("b").Start(&source);
+#pragma clang diagnostic pop
+    EXPECT_EQ(fx.elements.size(), 3u);
+    EXPECT_TRUE(fx.elements.back()->IsAttachedTo(owner));
+    h.Step(20);
+    EXPECT_FALSE(own.IsPlaying());
+    EXPECT_EQ(fx.elements.size(), 2u);
+    // The idle pooled stream takes the next sound; the caller's source is never pooled.
+    AudioController::PlaySound("b", StreamGroup::FX);
+    EXPECT_EQ(fx.elements.size(), 2u);
+}
+
+TEST_F(AudioPoolTest, ManyStreamsWarnOnlyOnTheEditorPlatform) {
+    for (auto platform : {engine::RuntimePlatform::Android, engine::RuntimePlatform::Editor}) {
+        ASSERT_TRUE(engine::Application::SetPlatform(platform));
+        AudioControllerBase::ResetForTests();
+        h.ClearLogs();
+        for (int i = 0; i < 17; ++i) AudioController::PlaySound("long", StreamGroup::FX);
+        EXPECT_EQ(Group(StreamGroup::FX).elements.size(), 17u);  // the warning does not refuse
+        EXPECT_EQ(h.HasLog(engine::LogLevel::Error, "Too many [16] sound streams are created for FX group."),
+                  platform == engine::RuntimePlatform::Editor);
+        AudioControllerBase::StopSound("long");
+    }
 }
 
 }  // namespace

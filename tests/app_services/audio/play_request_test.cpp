@@ -280,4 +280,35 @@ TEST_F(PlayRequestTest, NeverStartedWarningOnlyOnTheEditorPlatform) {
     }
 }
 
+using Zorv::AudioHandlerExtensions;
+using ExtensionsTest = audio_test::AudioTest;
+
+TEST_F(ExtensionsTest, SettersByStreamGroupOnStoredAndFreshRequests) {
+    AudioHandler stored = AudioControllerBase::Play("a");
+    AudioHandler& same = AudioHandlerExtensions::SetMixerGroup(
+        AudioHandlerExtensions::SetIntervals(
+            AudioHandlerExtensions::SetIgnorePause(
+                AudioHandlerExtensions::SetPitch(
+                    AudioHandlerExtensions::SetLoop(AudioHandlerExtensions::SetVolume(
+                                                        AudioHandlerExtensions::SetGroup(stored, StreamGroup::MUSIC), 0.5f),
+                                                    true),
+                    1.5f),
+                true),
+            {0.2f}),
+        {"Music"});
+    EXPECT_EQ(&same, &stored);
+    EXPECT_EQ(stored.stream_group_id, 2);
+    EXPECT_FLOAT_EQ(stored.volume, 0.5f);
+    EXPECT_TRUE(stored.loop);
+    EXPECT_FLOAT_EQ(stored.pitch, 1.5f);
+    EXPECT_TRUE(stored.ignore_pause);
+    EXPECT_EQ(stored.intervals, std::vector<float>{0.2f});
+    EXPECT_EQ(stored.mixer_group.name, "Music");
+    stored.DisableWarning();
+
+    auto sound = AudioHandlerExtensions::Group(AudioControllerBase::Play("b"), StreamGroup::VOICE).Start();
+    EXPECT_TRUE(sound.IsPlaying());
+    EXPECT_TRUE(AudioHandlerExtensions::Container(StreamGroup::VOICE)->IsSoundPlaying("b", false));
+}
+
 }  // namespace

@@ -112,4 +112,20 @@ TEST(NextFrameCall, PostsFromAnotherThreadRunOnTheMainThread) {
     EXPECT_FALSE(offMain);
 }
 
+// Last in the file: the save counter is process-wide. A save still waiting when its world (and so the agent) went away runs once a new world asks again.
+TEST(NextFrameCall, WaitingSaveRunsInTheNextWorld) {
+    int before = 0;
+    {
+        engine::testing::Harness first;
+        first.Start();
+        before = NextFrameCall::prefsSaveCount();
+        NextFrameCall::SavePrefs();
+    }
+    engine::testing::Harness second;
+    second.Start();
+    NextFrameCall::SavePrefs();
+    second.Step();
+    EXPECT_EQ(NextFrameCall::prefsSaveCount(), before + 1);
+}
+
 }  // namespace

@@ -1,0 +1,203 @@
+#include "demos/effects_demo.hpp"
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/math/color.hpp"
+#include "engine/render/animation/animation_clip.hpp"
+#include "engine/render/animation/animator.hpp"
+#include "engine/render/animation/animator_controller.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/sprite_library.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "toolkit/effects/circle_rotation.hpp"
+#include "toolkit/effects/cloud.hpp"
+#include "toolkit/effects/parallax_scrolling_background.hpp"
+#include "toolkit/effects/pulses.hpp"
+#include "toolkit/effects/show_up_animation.hpp"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector3;
+
+constexpr float kTile = 18.f;
+constexpr float kCloudDrop = 700.f;  // canvas units below its place where a hidden cloud waits  // a little wider than the screen (17.8 units at 16:9)
+
+engine::SpriteRenderer& Sprite(GameObject& go, const char* sprite, const char* layer, int order) {
+    auto& renderer = go.AddComponent<engine::SpriteRenderer>();
+    renderer.SetSprite(engine::SpriteLibrary::Load(sprite));
+    renderer.SetSortingLayerName(layer);
+    renderer.sortingOrder = order;
+    return renderer;
+}
+
+GameObject& Thing(const char* name, engine::Transform* parent, Vector3 at, float scale) {
+    GameObject& go = GameObject::Create(name, parent);
+    go.transform().SetPosition(at);
+    go.transform().SetLocalScale({scale, scale, 1.f});
+    return go;
+}
+
+// A layer of stars spread over one tile, centred on the layer's own x.
+GameObject& StarLayer(const char* name, const char* sprite, int count, float scale, float alpha, int order, unsigned seed) {
+    GameObject& layer = GameObject::Create(name);
+    layer.transform().SetPosition({kTile, 0.f, 0.f});
+    unsigned s = seed;
+    const auto next = [&s] { return static_cast<float>((s = s * 1664525u + 1013904223u) >> 8 & 0xffff) / 65535.f; };
+    for (int i = 0; i < count; ++i) {
+        const float x = -kTile / 2.f + kTile * (static_cast<float>(i) + next() * 0.8f) / static_cast<float>(count);
+        GameObject& star = Thing("Star", &layer.transform(), {kTile + x, -4.5f + 9.f * next(), 0.f}, scale);
+        Sprite(star, sprite, "Back", order).color = Color(1.f, 1.f, 1.f, alpha);
+    }
+    return layer;
+}
+
+// The clouds drift up into view and sink away again: a move, so the picture is drawn at one size.
+std::shared_ptr<engine::AnimatorController> CloudController() {
+    using engine::AnimationClip;
+    const Vector3 below{0.f, -kCloudDrop, 0.f};
+    const Vector3 up{0.f, 24.f, 0.f};
+    const Vector3 home{0.f, 0.f, 0.f};
+    std::shared_ptr<const AnimationClip> hidden =
+        AnimationClip::Build("Hidden", 0.1f).Position("Body", {{0.f, below}, {0.1f, below}}).Done();
+    std::shared_ptr<const AnimationClip> show =
+        AnimationClip::Build("Show", 0.7f).Position("Body", {{0.f, below}, {0.5f, up}, {0.7f, home}}).Done();
+    std::shared_ptr<const AnimationClip> hide =
+        AnimationClip::Build("Hide", 0.6f).Position("Body", {{0.f, home}, {0.15f, up}, {0.6f, below}}).Done();
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->AddParameter("Show", engine::AnimatorParameterType::Trigger)
+        .AddParameter("Hide", engine::AnimatorParameterType::Trigger)
+        .AddState("Hidden", hidden)
+        .AddState("Shown", show)
+        .AddState("Gone", hide)
+        .AddTransition({.from = "", .to = "Shown", .conditions = {{"Show"}}, .canTransitionToSelf = false})
+        .AddTransition({.from = "", .to = "Gone", .conditions = {{"Hide"}}, .canTransitionToSelf = false});
+    return controller;
+}
+
+// Takes turns: reveal and hide the four stars, show and hide the clouds.
+class EffectsDirector : public engine::Component {
+public:
+    engine::Ref<ShowUpAnimation> reveal;
+    std::vector<engine::Ref<Cloud>> clouds;
+
+    void OnBegin() override {
+        InvokeRepeating("Reveal", 0.f, kEffectsRevealEvery, [this] {
+            if (reveal) reveal->InvokeAnimation(revealed_);
+            revealed_ = !revealed_;
+        });
+        InvokeRepeating("Clouds", 0.f, kEffectsCloudsEvery, [this] {
+            for (const auto& cloud : clouds) {
+                if (!cloud) continue;
+                if (cloudsShown_) {
+                    cloud->Hide();
+                } else {
+                    cloud->Show();
+                }
+            }
+            cloudsShown_ = !cloudsShown_;
+        });
+    }
+
+private:
+    bool revealed_ = false;
+    bool cloudsShown_ = false;
+};
+
+void BuildEffectsDemo(engine::Scene) {
+    GameObject& cameraObject = GameObject::Create("Main Camera");
+    cameraObject.tag = "MainCamera";
+    cameraObject.transform().SetPosition({0.f, 0.f, -10.f});
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.backgroundColor = Color::FromHex("#101838");
+    camera.SetOrthographicSize(5.f);
+
+    GameObject& far = StarLayer("FarStars", "Effects/dot_star", 18, 0.8f, 0.6f, 0, 7u);
+    GameObject& near = StarLayer("NearStars", "Demo/star", 7, 0.22f, 0.9f, 1, 11u);
+    auto& sky = GameObject::Create("Sky").AddComponent<ParallaxScrollingBackground>();
+    sky.scrollSpeed = 2.f;
+    sky.layers = {{&far.transform(), kTile, 0.25f}, {&near.transform(), kTile, 0.6f}};
+
+    const Vector3 sunAt{-3.f, -0.3f, 0.f};
+    GameObject& sun = Thing("Sun", nullptr, sunAt, 1.f);
+    Sprite(sun, "Effects/sun", "Item", 5);
+    sun.AddComponent<Pulsation>();
+
+    // Three orbits: about the sun in the world, in a pivot's space, and from where it starts.
+    GameObject& planetA = Thing("PlanetA", nullptr, {sunAt.x + 2.2f, sunAt.y, 0.f}, 0.28f);
+    Sprite(planetA, "Demo/planet", "Item", 6).color = Color::FromHex("#2BB5A8");
+    auto& orbitA = planetA.AddComponent<CircleRotation>();
+    orbitA.isMoveEnabled = true;
+    orbitA.radius = 2.2f;
+    orbitA.speed = 0.9f;
+    orbitA.cachedCenter = {sunAt.x, sunAt.y};
+
+    GameObject& pivot = Thing("Orbit", nullptr, sunAt, 1.f);
+    GameObject& planetB = Thing("PlanetB", &pivot.transform(), {sunAt.x, sunAt.y + 3.4f, 0.f}, 0.4f);
+    Sprite(planetB, "Demo/planet", "Item", 7).color = Color::FromHex("#FF8C42");
+    auto& orbitB = planetB.AddComponent<CircleRotation>();
+    orbitB.isMoveEnabled = true;
+    orbitB.isLocalMovement = true;
+    orbitB.radius = 3.4f;
+    orbitB.speed = -0.45f;
+
+    GameObject& planetC = Thing("PlanetC", nullptr, {sunAt.x + 4.4f, sunAt.y, 0.f}, 0.22f);
+    Sprite(planetC, "Demo/planet", "Item", 8).color = Color::FromHex("#8E6CEF");
+    auto& orbitC = planetC.AddComponent<CircleRotation>();
+    orbitC.isMoveEnabled = true;
+    orbitC.isStartRotateFromCurrentPos = true;
+    orbitC.radius = 0.9f;
+    orbitC.speed = 1.6f;
+
+    for (int i = 0; i < 2; ++i) {
+        GameObject& star = Thing(i == 0 ? "PulseStar0" : "PulseStar1", nullptr, {4.2f + 2.6f * i, -2.4f + 0.8f * i, 0.f}, 1.f);
+        GameObject& picture = Thing("Picture", &star.transform(), star.transform().position(), 0.8f);
+        Sprite(picture, "Demo/star", "Item", 9);
+        star.AddComponent<Pulse>();
+    }
+
+    GameObject& revealRoot = Thing("Reveal", nullptr, {5.f, 3.1f, 0.f}, 1.f);
+    auto& reveal = revealRoot.AddComponent<ShowUpAnimation>();
+    reveal.baseTime = 0.25f;
+    const char* names[] = {"Star0", "Star1", "Star2", "Star3"};
+    for (int i = 0; i < 4; ++i) {
+        GameObject& star = Thing(names[i], &revealRoot.transform(), {3.3f + 1.2f * i, 3.1f + (i % 2 ? 0.5f : -0.2f), 0.f}, 0.55f);
+        engine::SpriteRenderer& renderer = Sprite(star, "Demo/star", "Item", 10 + i);
+        renderer.color = Color(1.f, 1.f, 1.f, 0.f);
+        reveal.sprites.emplace_back(&renderer);
+    }
+
+    engine::Canvas& canvas = engine::Canvas::Create("Canvas");
+    canvas.AddScaler();
+    const auto controller = CloudController();
+    auto& director = GameObject::Create("Director").AddComponent<EffectsDirector>();
+    director.reveal = &reveal;
+    const float cloudX[] = {-560.f, 420.f};
+    const char* cloudNames[] = {"Cloud0", "Cloud1"};
+    for (int i = 0; i < 2; ++i) {
+        auto& rt = engine::RectTransform::Create(cloudNames[i], &canvas.rectTransform());
+        rt.SetAnchors({0.5f, 0.f}, {0.5f, 0.f});
+        rt.SetSizeDelta({480.f, 270.f});
+        rt.SetAnchoredPosition({cloudX[i], 200.f + 60.f * i});
+        auto& body = engine::RectTransform::Create("Body", &rt);
+        body.SetSizeDelta({480.f, 270.f});
+        body.SetLocalPosition({0.f, -kCloudDrop, 0.f});
+        auto& image = body.gameObject().AddComponent<engine::Image>();
+        image.sprite = engine::SpriteLibrary::Load("Effects/cloud");
+        rt.gameObject().AddComponent<engine::Animator>().SetController(controller);
+        auto& cloud = rt.gameObject().AddComponent<Cloud>();
+        cloud.spriteRenderer = &image;
+        director.clouds.emplace_back(&cloud);
+    }
+}
+
+}  // namespace
+
+void RegisterEffectsDemo() { engine::SceneManager::RegisterScene("EffectsDemo", BuildEffectsDemo); }
