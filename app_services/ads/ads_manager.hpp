@@ -169,13 +169,14 @@ public:
         std::shared_ptr<bool> done = std::make_shared<bool>(false);
     };
 
-    // Made by the lifecycles' construction (base_banner_lifecycle.hpp); not for other callers.
-    static void SetSmallBannerLifecycle(std::shared_ptr<ADS::Core::BaseBannerLifecycle> lifecycle);
-
     // Forgets the managers, the lifecycle, every handler and callback; the next use starts afresh.
     static void ResetForTests();
 
 private:
+    // A lifecycle's construction makes it the manager's (base_banner_lifecycle.hpp).
+    friend class ADS::Core::BaseBannerLifecycle;
+    static void SetSmallBannerLifecycle(std::shared_ptr<ADS::Core::BaseBannerLifecycle> lifecycle);
+
     struct ShowAttempt;
     static void EnsureInitialised();
     static bool ShowAd(ADS::AdType type, std::shared_ptr<ShowAttempt>* synthetic);
