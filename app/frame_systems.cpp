@@ -8,12 +8,12 @@
 
 namespace app {
 
-void InstallFrameSystems() {
-    engine::Runtime::AddWorldInstaller([] {
-        engine::FrameRenderer::Install();
-        engine::GuiPass::Install();
-        engine::AdsOverlay::Install();
-    });
+void InstallFrameSystems() { engine::Runtime::AddWorldInstaller([] { InstallFrameSystemsNow(); }); }
+
+void InstallFrameSystemsNow() {
+    engine::FrameRenderer::Install();
+    engine::GuiPass::Install();
+    engine::AdsOverlay::Install();
 }
 
 void PrepareHeadlessRun() {

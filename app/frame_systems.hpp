@@ -6,6 +6,9 @@ namespace app {
 
 // Adds the world installers; call once per process, before the first World.
 void InstallFrameSystems();
+// The same systems put into the current World at once (for a World made outside the game loop,
+// such as a test or benchmark harness's).
+void InstallFrameSystemsNow();
 // Headless runs: nobody can press a test ad's close button, so full-screen test ads close by
 // themselves after a second.
 void PrepareHeadlessRun();

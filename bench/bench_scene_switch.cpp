@@ -1,27 +1,45 @@
-// A scene switch through the transition service with the fades at 0 s: from the switch call to the
-// new scene's first frame, for an empty scene and for the placeholder menu, with every offer of the
+// A scene switch through the transition service with the fades at 0 s, with every system the game
+// puts into a frame (the renderer, the immediate-GUI pass, the ads' overlay) and every offer of the
 // game registered (screen sleep, interstitial), the ad service up and the game's banner lifecycle
-// hiding and placing the banner on each switch. Interstitials are switched off, so the interstitial
-// offer is asked and skips, as between two scenes where no ad is loaded.
-// Goal: under 2 ms of CPU for the empty scene.
+// hiding and placing the banner on each switch: from the switch call to the new scene's first
+// frame, for an empty scene and for the placeholder menu. Interstitials are switched off, so the
+// interstitial offer is asked and skips, as between two scenes where no ad is loaded. Besides the
+// time per switch it reports, per switch, the frames' drawing (`draw_ms`, the renderer's slot) and
+// the rest, the switch work itself (`switch_ms`: unloading, building, activating, the transition).
+// Goal: under 2 ms of switch work for the empty scene.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
+#include "app/frame_systems.hpp"
 #include "app_services/ads/ads_manager.hpp"
 #include "app_services/ads/interstitial_ads_offer.hpp"
 #include "app_services/ads/small_banner_lifecycle.hpp"
 #include "app_services/scene_loader/game_scene_registration.hpp"
+#include "demos/placeholder_menu.hpp"
 #include "engine/core/scene_manager.hpp"
+#include "engine/core/world.hpp"
 #include "engine/platform/services/ad_network.hpp"
 #include "engine/testing/harness.hpp"
 #include "framework/ads/ads_interop.hpp"
-#include "demos/placeholder_menu.hpp"
 #include "framework/scenes/scene_loader_base.hpp"
 
 namespace {
 
 using Zorv::SceneManagement::SceneLoaderBase;
+using Clock = std::chrono::steady_clock;
+
+// Time spent in the renderer's slot of the frame, bracketed by two systems around it.
+struct DrawStopwatch {
+    explicit DrawStopwatch(engine::World& world) {
+        // The renderer draws at order 0 of the render slot.
+        world.AddSystem(engine::FramePhase::Render, [this] { start = Clock::now(); }, -1);
+        world.AddSystem(engine::FramePhase::Render, [this] { total += Clock::now() - start; }, 1);
+    }
+    Clock::time_point start;
+    Clock::duration total{};
+};
 
 // Switches to `target` and steps frames until it is the running scene and has had one frame;
 // returns the frames that took, or -1 when it never arrived.
@@ -48,6 +66,8 @@ void RunSwitches(benchmark::State& state, const char* first, const char* second)
     engine::SceneManager::RegisterScene("EmptyB", [](engine::Scene) {});
     Zorv::SceneManagement::RegisterPlaceholderScenes();
     engine::testing::Harness h;
+    app::InstallFrameSystemsNow();
+    DrawStopwatch draw(h.world());
     h.Start("Bench");
     using Zorv::ADS::AdTypeFlags;
     Zorv::ADS::Core::AdsInterop::SetEnabledAds(AdTypeFlags::Small | AdTypeFlags::Rewarded);
@@ -64,6 +84,8 @@ void RunSwitches(benchmark::State& state, const char* first, const char* second)
     }
     bool toSecond = true;
     int frames = 0;
+    draw.total = {};
+    const auto start = Clock::now();
     for (auto _ : state) {
         int took = SwitchAndWait(h, toSecond ? second : first);
         if (took < 0) {
@@ -73,9 +95,14 @@ void RunSwitches(benchmark::State& state, const char* first, const char* second)
         frames += took;
         toSecond = !toSecond;
     }
+    const double switches = static_cast<double>(state.iterations());
+    const double allMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double drawMs = std::chrono::duration<double, std::milli>(draw.total).count();
     Zorv::AdsManager::ResetForTests();
     state.counters["frames_per_switch"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    state.counters["draw_ms"] = drawMs / switches;
+    state.counters["switch_ms"] = (allMs - drawMs) / switches;
 }
 
 void BM_SwitchToEmptyScene(benchmark::State& state) { RunSwitches(state, "EmptyA", "EmptyB"); }

@@ -72,7 +72,11 @@ ClipFileInfo ClipFileReader::ReadWav(std::string_view bytes) {
             factSamples = ReadU32(bytes, body);
         } else if (id == "data") {
             if (!haveFormat) return Fail("has sound data before its format chunk");
-            if (channels == 0 || rate == 0 || blockAlign == 0) return Fail("has an invalid format chunk");
+            // A rate past the int range would come out negative.
+            if (channels == 0 || rate == 0 || rate > static_cast<std::uint32_t>(std::numeric_limits<int>::max()) ||
+                blockAlign == 0) {
+                return Fail("has an invalid format chunk");
+            }
             std::uint64_t dataSize = size;
             if (size == kStreamingSizeA || size == kStreamingSizeB) {
                 dataSize = available;
@@ -134,8 +138,9 @@ ClipFileInfo ClipFileReader::ReadOgg(std::string_view bytes) {
     }
     if (first) return Fail("has no Ogg pages");
     if (channels <= 0 || frequency <= 0) return Fail("has an invalid stream header");
-    std::int64_t samples = lastGranule - preSkip;
-    if (samples <= 0) return Fail("holds no samples");
+    // A granule position with the top bit set reads as negative here: no samples either.
+    if (lastGranule <= preSkip) return Fail("holds no samples");
+    const std::int64_t samples = lastGranule - preSkip;
     ClipFileInfo info;
     info.ok = true;
     info.samples = samples;

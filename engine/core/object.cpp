@@ -66,7 +66,7 @@ RefBase::RefBase(const RefBase& other)
 
 RefBase::RefBase(RefBase&& other) noexcept
     : object_(other.object_), slot_(other.slot_), generation_(other.generation_) {
-    Record();
+    RecordLike(other);
 }
 
 RefBase& RefBase::operator=(const RefBase& other) {
@@ -77,7 +77,13 @@ RefBase& RefBase::operator=(const RefBase& other) {
     return *this;
 }
 
-RefBase& RefBase::operator=(RefBase&& other) noexcept { return *this = static_cast<const RefBase&>(other); }
+RefBase& RefBase::operator=(RefBase&& other) noexcept {
+    object_ = other.object_;
+    slot_ = other.slot_;
+    generation_ = other.generation_;
+    RecordLike(other);
+    return *this;
+}
 
 RefBase::~RefBase() {
     if (gCopyScope) CopyScope::Forget(this);
@@ -85,6 +91,15 @@ RefBase::~RefBase() {
 
 void RefBase::Record() {
     if (gCopyScope) CopyScope::Record(this);
+}
+
+void RefBase::RecordLike(const RefBase& source) {
+    if (!gCopyScope) return;
+    if (CopyScope::Recorded(&source)) {
+        CopyScope::Record(this);
+    } else {
+        CopyScope::Forget(this);
+    }
 }
 
 Object* RefBase::GetObject() const {
@@ -115,6 +130,8 @@ void CopyScope::MapCopy(const Object* original, Object* copy) { copies_[original
 void CopyScope::Record(RefBase* ref) { gCopyScope->refs_.insert(ref); }
 
 void CopyScope::Forget(RefBase* ref) { gCopyScope->refs_.erase(ref); }
+
+bool CopyScope::Recorded(const RefBase* ref) { return gCopyScope->refs_.count(const_cast<RefBase*>(ref)) != 0; }
 
 void CopyScope::Repoint() {
     // Re-pointing assigns Refs; stop recording while doing it.

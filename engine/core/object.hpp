@@ -3,10 +3,12 @@
 // owns a slot in one registry; a Ref<T> is a weak, generation-checked handle to it that reads empty
 // from the moment the object's teardown begins, so nothing kept across frames can dangle.
 //
-// Copies: while Instantiate copies an object tree, every Ref constructed or assigned is recorded;
-// when the tree is complete, the recorded Refs that point at originals inside the tree are re-pointed
-// to their copies. Components therefore re-point their internal handles with the default copy
-// constructor. Main thread only.
+// Copies: while Instantiate copies an object tree, every Ref that is copied, assigned or made from a
+// pointer is recorded; when the tree is complete, the recorded Refs that point at originals inside
+// the tree are re-pointed to their copies. Components therefore re-point their internal handles with
+// the default copy constructor. A moved Ref is recorded only when the Ref it came from was: a Ref
+// kept elsewhere that merely moves during the copy (a registry growing in a copy constructor) keeps
+// aiming at the original. Main thread only.
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -61,6 +63,8 @@ protected:
 private:
     friend class CopyScope;
     void Record();
+    // A move carries over whether the source was recorded.
+    void RecordLike(const RefBase& source);
     Object* object_ = nullptr;
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;
@@ -113,6 +117,7 @@ private:
     friend class RefBase;
     static void Record(RefBase* ref);
     static void Forget(RefBase* ref);
+    static bool Recorded(const RefBase* ref);
     CopyScope* previous_;
     std::unordered_set<RefBase*> refs_;
     std::unordered_map<const Object*, Object*> copies_;

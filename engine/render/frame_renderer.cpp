@@ -211,8 +211,12 @@ bool FrameRenderer::ReadLastFrame(std::vector<Color32>& pixels, int& width, int&
         return d.ReadPixels(pixels, width, height);
     }
     auto offscreen = CreateOffscreenRenderDevice(Screen::width(), Screen::height());
-    DrawCameras(*offscreen);
-    return offscreen->ReadPixels(pixels, width, height);
+    return ReadFrameWith(*offscreen, pixels, width, height);
+}
+
+bool FrameRenderer::ReadFrameWith(RenderDevice& device, std::vector<Color32>& pixels, int& width, int& height) {
+    DrawCameras(device);
+    return device.ReadPixels(pixels, width, height);
 }
 
 bool FrameRenderer::Screenshot(const std::string& path) {

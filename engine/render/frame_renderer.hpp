@@ -52,6 +52,8 @@ public:
     static bool Screenshot(const std::string& path, int scale);
     // The last frame, bottom row first (drawn again offscreen when the device cannot read back).
     static bool ReadLastFrame(std::vector<Color32>& pixels, int& width, int& height);
+    // The frame as it stands drawn on `device` (offscreen) and read back, bottom row first.
+    static bool ReadFrameWith(RenderDevice& device, std::vector<Color32>& pixels, int& width, int& height);
     // True once per frame drawn since the last call; the window backend clears frames nobody drew.
     static bool TakeFrameDrawn();
 

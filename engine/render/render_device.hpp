@@ -69,7 +69,13 @@ public:
 };
 
 std::unique_ptr<RenderDevice> CreateNullRenderDevice();
+// How an offscreen device draws. Fast: one-colour rectangles as fills, rasters made at the size
+// they are drawn at and tinted once. Plain: every quad through SDL's own copy with its scaling and
+// modulation (vector art at the size the drawer asks for): the reference the fast way is checked
+// against, picture by picture.
+enum class OffscreenPath { Fast, Plain };
+
 // A software renderer drawing into an offscreen surface; needs no display.
-std::unique_ptr<RenderDevice> CreateOffscreenRenderDevice(int width, int height);
+std::unique_ptr<RenderDevice> CreateOffscreenRenderDevice(int width, int height, OffscreenPath path = OffscreenPath::Fast);
 
 }  // namespace engine

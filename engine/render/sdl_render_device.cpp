@@ -7,10 +7,12 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <thread>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/log.hpp"
 #include "engine/render/sdl_pixels.hpp"
@@ -106,6 +108,7 @@ struct Raster {
     SDL_Surface* surface = nullptr;
     bool uniform = false;
     SDL_Color texel{};
+    pixman_image_t* premultiplied = nullptr;  // made beforehand by a worker, or null
 };
 
 Raster FinishRaster(SDL_Surface* surface, bool silhouette) {
@@ -142,6 +145,29 @@ Raster FinishRaster(SDL_Surface* surface, bool silhouette) {
     return out;
 }
 
+// The surface's pixels with premultiplied alpha, as pixman blends them; null without memory.
+pixman_image_t* Premultiplied(SDL_Surface* pixels) {
+    if (!pixels) return nullptr;
+    pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, pixels->w, pixels->h, nullptr, 0);
+    if (!image) return nullptr;
+    auto* out = reinterpret_cast<std::uint8_t*>(pixman_image_get_data(image));
+    const int stride = pixman_image_get_stride(image);
+    SDL_LockSurface(pixels);
+    for (int y = 0; y < pixels->h; ++y) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels->pixels) +
+                                                                static_cast<std::size_t>(y) * pixels->pitch);
+        auto* row = reinterpret_cast<std::uint32_t*>(out + static_cast<std::size_t>(y) * stride);
+        for (int x = 0; x < pixels->w; ++x) {
+            const std::uint32_t p = in[x];
+            const std::uint32_t a = p >> 24;
+            auto times = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+            row[x] = (a << 24) | (times((p >> 16) & 0xFF) << 16) | (times((p >> 8) & 0xFF) << 8) | times(p & 0xFF);
+        }
+    }
+    SDL_UnlockSurface(pixels);
+    return image;
+}
+
 Raster MakeRaster(const Texture2D* source, const std::string* vector, int width, int height, bool silhouette) {
     SDL_Surface* surface = nullptr;
     if (vector) surface = RasterizeSvg(*vector, width, height);
@@ -149,12 +175,64 @@ Raster MakeRaster(const Texture2D* source, const std::string* vector, int width,
     return FinishRaster(surface, silhouette);
 }
 
+// A part of a raster scaled to w x h and tinted (straight alpha, as SDL modulates), checked for
+// being one colour. Reads `base` only; blits from one base must not run on two threads at once
+// (SDL keeps its blit state on the source surface).
+Raster MakeDerived(SDL_Surface* base, SDL_Rect src, int w, int h, SDL_Color tint) {
+    SDL_Surface* made = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (made) {
+        const int failed = src.w == w && src.h == h ? SDL_BlitSurface(base, &src, made, nullptr)
+                                                    : SDL_BlitScaled(base, &src, made, nullptr);
+        if (failed != 0) {
+            SDL_FreeSurface(made);
+            made = nullptr;
+        }
+    }
+    const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    if (made && !white) {
+        SDL_LockSurface(made);
+        for (int y = 0; y < made->h; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(made->pixels) +
+                                                         static_cast<std::size_t>(y) * made->pitch);
+            for (int x = 0; x < made->w; ++x) {
+                const std::uint32_t p = row[x];
+                const SDL_Color c = Modulated(SDL_Color{static_cast<Uint8>(p >> 16), static_cast<Uint8>(p >> 8),
+                                                        static_cast<Uint8>(p), static_cast<Uint8>(p >> 24)},
+                                              tint);
+                row[x] = (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+            }
+        }
+        SDL_UnlockSurface(made);
+    }
+    // The middle of a 9-patch is often one colour: a fill then.
+    return FinishRaster(made, false);
+}
+
+// Worker threads for a scene's pixel work at most: enough for the rasters of a load, few enough to
+// leave a busy machine its other cores.
+constexpr unsigned kMaxWorkers = 4;
+
+// Runs work(0) .. work(count - 1) on the calling thread and worker threads, each index once.
+void RunOnWorkers(std::size_t count, const std::function<void(std::size_t)>& work) {
+    const unsigned workers =
+        std::max(1u, std::min({kMaxWorkers, std::thread::hardware_concurrency(), static_cast<unsigned>(count)}));
+    std::atomic<std::size_t> next{0};
+    auto run = [&] {
+        for (std::size_t i = next++; i < count; i = next++) work(i);
+    };
+    std::vector<std::thread> threads;
+    for (unsigned i = 1; i < workers; ++i) threads.emplace_back(run);
+    run();
+    for (std::thread& t : threads) t.join();
+}
+
 class SdlRenderDevice final : public RenderDevice {
 public:
     SdlRenderDevice(SDL_Renderer* renderer, bool offscreen) : renderer_(renderer), offscreen_(offscreen) {}
 
-    static std::unique_ptr<SdlRenderDevice> Offscreen(int width, int height) {
+    static std::unique_ptr<SdlRenderDevice> Offscreen(int width, int height, OffscreenPath path) {
         auto device = std::make_unique<SdlRenderDevice>(nullptr, true);
+        device->plain_ = path == OffscreenPath::Plain;
         device->ResizeOffscreen(width, height);
         return device;
     }
@@ -230,57 +308,94 @@ public:
         std::swap(quads, prepared_);
         if (!renderer_) return;
         preparing_ = true;
-        // Vector rasters are the pixel work: made on worker threads, then uploaded here.
-        struct Job {
+        const bool premultiply = compositor_ && !plain_;
+        // The pixel work (vector rasters, bitmap conversions, scaled and tinted copies) runs on
+        // worker threads; textures are made here.
+        struct BaseJob {
             Key key;
             const Texture2D* source;
             Raster raster;
         };
-        std::vector<Job> jobs;
+        std::vector<BaseJob> bases;
         for (const QuadDraw& quad : quads) {
-            if (!quad.texture->isVector()) continue;
             Upright upright;
             const bool isUpright = AsUpright(quad, height_, upright);
             const Key key = BaseKey(quad, isUpright ? &upright : nullptr);
             auto it = cache_.find(key);
             if (it != cache_.end() && it->second.texture && it->second.version == quad.texture->version()) continue;
-            bool queued = false;
-            for (const Job& job : jobs) queued = queued || job.key == key;
-            if (!queued) jobs.push_back(Job{key, quad.texture, {}});
-        }
-        const unsigned workers =
-            std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(), static_cast<unsigned>(jobs.size())));
-        std::atomic<std::size_t> next{0};
-        auto work = [&jobs, &next] {
-            for (std::size_t i = next++; i < jobs.size(); i = next++) {
-                const Key& k = jobs[i].key;
-                jobs[i].raster = MakeRaster(jobs[i].source, &jobs[i].source->vectorSource(), std::get<1>(k),
-                                            std::get<2>(k), std::get<3>(k));
+            if (std::none_of(bases.begin(), bases.end(), [&key](const BaseJob& j) { return j.key == key; })) {
+                bases.push_back(BaseJob{key, quad.texture, {}});
             }
-        };
-        std::vector<std::thread> threads;
-        for (unsigned i = 1; i < workers; ++i) threads.emplace_back(work);
-        work();
-        for (std::thread& t : threads) t.join();
-        for (Job& job : jobs) {
+        }
+        RunOnWorkers(bases.size(), [&bases, premultiply](std::size_t i) {
+            const Key& k = bases[i].key;
+            const Texture2D* source = bases[i].source;
+            Raster& r = bases[i].raster;
+            r = MakeRaster(source, source->isVector() ? &source->vectorSource() : nullptr, std::get<1>(k), std::get<2>(k),
+                           std::get<3>(k));
+            if (premultiply && r.surface && !r.uniform) r.premultiplied = Premultiplied(r.surface);
+        });
+        for (BaseJob& job : bases) {
             CachedTexture& entry = cache_[job.key];
+            entry.lastUsed = frame_;
             Install(entry, job.raster, job.source->version());
         }
-        // Bitmap uploads and scaled copies come from the rasters now at hand.
+
+        struct DerivedJob {
+            Key key;
+            CachedTexture* base;
+            SDL_Rect src;
+            int width, height;
+            SDL_Color tint;
+            Raster raster;
+        };
+        std::vector<DerivedJob> derived;
         for (const QuadDraw& quad : quads) {
             Upright upright;
             const bool isUpright = AsUpright(quad, height_, upright);
             CachedTexture* entry = TextureFor(quad, isUpright ? &upright : nullptr);
-            if (entry && isUpright && !entry->uniform) {
-                const SDL_Rect src = SourceRect(*entry, upright);
-                const SDL_Color tint = ToSdl(quad.color);
-                const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
-                if (src.w > 0 && src.h > 0 && (src.w != upright.width() || src.h != upright.height() || !white) &&
-                    upright.width() > 0 && upright.height() > 0) {
-                    DerivedFor(*entry, quad, src, upright, tint);
-                }
+            if (!entry || !isUpright || entry->uniform) continue;
+            const SDL_Rect src = SourceRect(*entry, upright);
+            const SDL_Color tint = BakedTint(quad);
+            if (!NeedsDerived(*entry, quad, src, upright, tint)) {
+                if (!entry->premultiplied && entry->pixels && premultiply) MakePremultiplied(*entry);
+                continue;
+            }
+            const Key key = DerivedKey(quad, src, upright, tint);
+            auto it = cache_.find(key);
+            if (it != cache_.end() && it->second.texture && it->second.version == entry->version) {
+                it->second.lastUsed = frame_;
+                continue;
+            }
+            if (std::none_of(derived.begin(), derived.end(), [&key](const DerivedJob& j) { return j.key == key; })) {
+                derived.push_back(DerivedJob{key, entry, src, upright.width(), upright.height(), tint, {}});
             }
         }
+        // One worker per base raster: SDL keeps blit state on the source surface.
+        std::stable_sort(derived.begin(), derived.end(), [](const DerivedJob& a, const DerivedJob& b) {
+            return std::less<const CachedTexture*>()(a.base, b.base);
+        });
+        std::vector<std::pair<std::size_t, std::size_t>> groups;
+        for (std::size_t i = 0; i < derived.size(); ++i) {
+            if (groups.empty() || derived[groups.back().first].base != derived[i].base) groups.push_back({i, i});
+            groups.back().second = i + 1;
+        }
+        RunOnWorkers(groups.size(), [&derived, &groups, premultiply](std::size_t g) {
+            for (std::size_t i = groups[g].first; i < groups[g].second; ++i) {
+                DerivedJob& job = derived[i];
+                job.raster = MakeDerived(job.base->pixels, job.src, job.width, job.height, job.tint);
+                if (premultiply && job.raster.surface && !job.raster.uniform) {
+                    job.raster.premultiplied = Premultiplied(job.raster.surface);
+                }
+            }
+        });
+        for (DerivedJob& job : derived) {
+            CachedTexture& entry = cache_[job.key];
+            entry.lastUsed = frame_;
+            if (!Install(entry, job.raster, job.base->version)) cache_.erase(job.key);
+        }
+        lastEntry_ = nullptr;
+        EnforceBudget();
         preparing_ = false;
     }
 
@@ -321,8 +436,10 @@ public:
 private:
     struct CachedTexture {
         SDL_Texture* texture = nullptr;
-        // The raster on the CPU, kept by the offscreen device to make scaled copies from.
+        // The raster on the CPU, kept by the offscreen device to make scaled copies from, and the
+        // same premultiplied for pixman (made when first composited).
         SDL_Surface* pixels = nullptr;
+        pixman_image_t* premultiplied = nullptr;
         std::uint32_t version = 0;
         long long lastUsed = 0;
         int width = 0;
@@ -343,6 +460,7 @@ private:
     // The sizes a source got new rasters at on its latest frames (newest first).
     struct Churn {
         std::array<long long, 3> frames{-1, -1, -1};
+        bool stepped = false;  // drawn from a stepped raster lately
     };
 
     void SetModulation(CachedTexture& entry, SDL_Color color) {
@@ -382,7 +500,7 @@ private:
         int rw = source.width();
         int rh = source.height();
         if (source.isVector()) {
-            if (upright && upright->wholeTexture() && upright->width() > 0 && upright->height() > 0) {
+            if (!plain_ && upright && upright->wholeTexture() && upright->width() > 0 && upright->height() > 0) {
                 rw = upright->width();
                 rh = upright->height();
             } else if (quad.rasterWidth > 0 && quad.rasterHeight > 0) {
@@ -402,6 +520,14 @@ private:
 
     CachedTexture* TextureFor(const QuadDraw& quad, const Upright* upright) {
         const Texture2D& source = *quad.texture;
+        if (auto it = churn_.find(source.id()); it != churn_.end() && !preparing_) {
+            // A size that stopped changing starts afresh: its exact raster is not a change.
+            if (!Changing(source.id()) && it->second.stepped) {
+                churn_.erase(it);
+            } else if (source.isVector() && Changing(source.id())) {
+                it->second.stepped = true;
+            }
+        }
         const Key key = BaseKey(quad, upright);
         // Runs of draws with one texture are the common case; they skip the map.
         CachedTexture* entry = lastEntry_ && lastKey_ == key ? lastEntry_ : &cache_[key];
@@ -421,18 +547,26 @@ private:
     // Puts a raster into a cache entry as a texture (the entry's old one goes); false on failure.
     bool Install(CachedTexture& entry, Raster& raster, std::uint32_t version) {
         Drop(entry);
+        pixman_image_t* premultiplied = std::exchange(raster.premultiplied, nullptr);
+        if (!raster.surface || !offscreen_) {
+            if (premultiplied) pixman_image_unref(premultiplied);
+            premultiplied = nullptr;
+        }
         if (!raster.surface) return false;
         entry.texture = SDL_CreateTextureFromSurface(renderer_, raster.surface);
         if (!entry.texture) {
             Log::Error(std::string("Texture upload failed: ") + SDL_GetError());
             SDL_FreeSurface(raster.surface);
             raster.surface = nullptr;
+            if (premultiplied) pixman_image_unref(premultiplied);
             return false;
         }
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
         SDL_QueryTexture(entry.texture, nullptr, nullptr, &entry.width, &entry.height);
         entry.bytes = static_cast<std::size_t>(entry.width) * entry.height * 4;
         if (offscreen_) {
+            // Derived copies are blitted from it as they are, never blended.
+            SDL_SetSurfaceBlendMode(raster.surface, SDL_BLENDMODE_NONE);
             entry.pixels = raster.surface;
             entry.bytes *= 2;
         } else {
@@ -444,6 +578,7 @@ private:
         entry.mod = SDL_Color{255, 255, 255, 255};
         entry.version = version;
         bytes_ += entry.bytes;
+        if (premultiplied) Attach(entry, premultiplied);
         ++made_;
         return true;
     }
@@ -454,9 +589,11 @@ private:
             SDL_DestroyTexture(entry.texture);
         }
         if (entry.pixels) SDL_FreeSurface(entry.pixels);
+        if (entry.premultiplied) pixman_image_unref(entry.premultiplied);
         bytes_ -= std::min(bytes_, entry.bytes);
         entry.texture = nullptr;
         entry.pixels = nullptr;
+        entry.premultiplied = nullptr;
         entry.bytes = 0;
     }
 
@@ -467,56 +604,49 @@ private:
                         static_cast<int>(std::lround((u.vMax - u.vMin) * texH))};
     }
 
-    // A part of a raster scaled once to the size it is drawn at and tinted once with its colour, so
-    // each frame takes the plain unscaled copy (SDL's modulated copy is several times slower). None
-    // while the source changes size or tint (it would be made again every frame).
-    CachedTexture* DerivedFor(CachedTexture& base, const QuadDraw& quad, const SDL_Rect& src, const Upright& u, SDL_Color tint) {
-        if (!offscreen_ || !base.pixels) return nullptr;
-        const std::uint64_t id = quad.texture->id();
-        if (Changing(id)) return nullptr;
+    // The colour baked into a derived copy: the tint without its alpha, which stays a modulation
+    // so a fading picture keeps its copy.
+    static SDL_Color BakedTint(const QuadDraw& quad) {
+        SDL_Color tint = ToSdl(quad.color);
+        tint.a = 255;
+        return tint;
+    }
+
+    // True when an upright draw is better made from a derived copy: scaled or tinted, on the
+    // offscreen fast path, from a source whose size is not changing.
+    bool NeedsDerived(const CachedTexture& base, const QuadDraw& quad, const SDL_Rect& src, const Upright& u,
+                      SDL_Color tint) const {
+        if (!offscreen_ || plain_ || !base.pixels || Changing(quad.texture->id())) return false;
+        if (src.w <= 0 || src.h <= 0 || u.width() <= 0 || u.height() <= 0) return false;
+        const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
+        return src.w != u.width() || src.h != u.height() || !white;
+    }
+
+    Key DerivedKey(const QuadDraw& quad, const SDL_Rect& src, const Upright& u, SDL_Color tint) const {
         const Key baseKey = BaseKey(quad, &u);
         const std::uint32_t packed = (std::uint32_t{tint.r} << 24) | (std::uint32_t{tint.g} << 16) |
                                      (std::uint32_t{tint.b} << 8) | tint.a;
-        const Key key{id, std::get<1>(baseKey), std::get<2>(baseKey), quad.silhouette, src.x, src.y, src.w, src.h,
-                      u.width(), u.height(), packed};
+        return Key{quad.texture->id(), std::get<1>(baseKey), std::get<2>(baseKey), quad.silhouette, src.x, src.y,
+                   src.w, src.h, u.width(), u.height(), packed};
+    }
+
+    // A part of a raster scaled once to the size it is drawn at and tinted once with its colour, so
+    // each frame takes the plain unscaled copy (SDL's modulated copy is several times slower). None
+    // while the source changes size (it would be made again every frame).
+    CachedTexture* DerivedFor(CachedTexture& base, const QuadDraw& quad, const SDL_Rect& src, const Upright& u, SDL_Color tint) {
+        if (!NeedsDerived(base, quad, src, u, tint)) return nullptr;
+        const Key key = DerivedKey(quad, src, u, tint);
         CachedTexture& entry = cache_[key];
         entry.lastUsed = frame_;
         if (entry.texture && entry.version == base.version) return &entry;
         const bool fresh = !entry.texture;
-        SDL_Surface* made = SDL_CreateRGBSurfaceWithFormat(0, u.width(), u.height(), 32, SDL_PIXELFORMAT_ARGB8888);
-        if (made) {
-            SDL_SetSurfaceBlendMode(base.pixels, SDL_BLENDMODE_NONE);
-            SDL_Rect from = src;
-            const int failed = src.w == u.width() && src.h == u.height() ? SDL_BlitSurface(base.pixels, &from, made, nullptr)
-                                                                         : SDL_BlitScaled(base.pixels, &from, made, nullptr);
-            if (failed != 0) {
-                SDL_FreeSurface(made);
-                made = nullptr;
-            }
-        }
-        if (made && packed != 0xFFFFFFFFu) {
-            SDL_LockSurface(made);
-            for (int y = 0; y < made->h; ++y) {
-                auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(made->pixels) +
-                                                             static_cast<std::size_t>(y) * made->pitch);
-                for (int x = 0; x < made->w; ++x) {
-                    const std::uint32_t p = row[x];
-                    const SDL_Color c = Modulated(SDL_Color{static_cast<Uint8>(p >> 16), static_cast<Uint8>(p >> 8),
-                                                            static_cast<Uint8>(p), static_cast<Uint8>(p >> 24)},
-                                                  tint);
-                    row[x] = (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
-                }
-            }
-            SDL_UnlockSurface(made);
-        }
-        // The middle of a 9-patch is often one colour: a fill then.
-        Raster raster = FinishRaster(made, false);
+        Raster raster = MakeDerived(base.pixels, src, u.width(), u.height(), tint);
         if (!Install(entry, raster, base.version)) {
             cache_.erase(key);
             lastEntry_ = nullptr;
             return nullptr;
         }
-        if (fresh) NoteNewSize(id);
+        if (fresh) NoteNewSize(quad.texture->id());
         EnforceBudget();
         // The budget may have let the base go; the copy itself was drawn this frame and stays.
         auto it = cache_.find(key);
@@ -528,25 +658,25 @@ private:
         SDL_Rect src = SourceRect(entry, u);
         if (src.w <= 0 || src.h <= 0) return;
         const SDL_Color color = ToSdl(quad.color);
-        if (entry.uniform) {
+        if (entry.uniform && !plain_) {
             Fill(u, Modulated(entry.texel, color));
             return;
         }
         CachedTexture* use = &entry;
         SDL_Color mod = color;
-        const bool white = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
-        if (src.w != u.width() || src.h != u.height() || !white) {
-            if (CachedTexture* derived = DerivedFor(entry, quad, src, u, color)) {
+        {
+            if (CachedTexture* derived = DerivedFor(entry, quad, src, u, BakedTint(quad))) {
                 if (derived->uniform) {
-                    Fill(u, derived->texel);
+                    Fill(u, Modulated(derived->texel, SDL_Color{255, 255, 255, color.a}));
                     return;
                 }
                 use = derived;
                 src = SDL_Rect{0, 0, u.width(), u.height()};
-                mod = SDL_Color{255, 255, 255, 255};
+                mod = SDL_Color{255, 255, 255, color.a};
             }
         }
         Flush();
+        if (Composite(*use, src, u, mod)) return;
         SetModulation(*use, mod);
         const SDL_Rect dst{u.left, u.top, u.width(), u.height()};
         // The plain copy skips the software renderer's rotate-and-flip path, which is much slower.
@@ -555,6 +685,43 @@ private:
         } else {
             SDL_RenderCopyEx(renderer_, use->texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(u.flip));
         }
+    }
+
+    // An unscaled, unflipped copy with at most an alpha modulation, blended over the offscreen
+    // surface by pixman (SIMD rows; SDL's blended copy works pixel by pixel). False when the draw
+    // is not of that kind; the caller copies with SDL then.
+    bool Composite(CachedTexture& entry, const SDL_Rect& src, const Upright& u, SDL_Color mod) {
+        if (!compositor_ || plain_ || u.flip != SDL_FLIP_NONE || src.w != u.width() || src.h != u.height()) return false;
+        if (mod.r != 255 || mod.g != 255 || mod.b != 255 || !entry.pixels) return false;
+        if (mod.a == 0) return true;
+        if (!entry.premultiplied && !MakePremultiplied(entry)) return false;
+        pixman_image_t* mask = nullptr;
+        if (mod.a != 255) {
+            const pixman_color_t alpha{0, 0, 0, static_cast<std::uint16_t>(mod.a * 257)};
+            mask = pixman_image_create_solid_fill(&alpha);
+        }
+        SDL_RenderFlush(renderer_);
+        pixman_image_composite32(PIXMAN_OP_OVER, entry.premultiplied, mask, compositor_, src.x, src.y, 0, 0, u.left, u.top,
+                                 src.w, src.h);
+        if (mask) pixman_image_unref(mask);
+        return true;
+    }
+
+    // The entry's raster with premultiplied alpha, as pixman blends it.
+    bool MakePremultiplied(CachedTexture& entry) {
+        pixman_image_t* image = Premultiplied(entry.pixels);
+        if (!image) return false;
+        Attach(entry, image);
+        EnforceBudget();
+        return true;
+    }
+
+    void Attach(CachedTexture& entry, pixman_image_t* premultiplied) {
+        entry.premultiplied = premultiplied;
+        const std::size_t bytes = static_cast<std::size_t>(pixman_image_get_stride(premultiplied)) *
+                                  static_cast<std::size_t>(pixman_image_get_height(premultiplied));
+        entry.bytes += bytes;
+        bytes_ += bytes;
     }
 
     // A rectangle of one colour (straight alpha): opaque ones overwrite, others blend over. The
@@ -719,6 +886,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     pixman_image_t* compositor_ = nullptr;  // over surface_'s pixels (offscreen only)
     bool offscreen_ = false;
+    bool plain_ = false;  // OffscreenPath::Plain
     bool preparing_ = false;
     int width_ = 0;
     int height_ = 0;
@@ -760,8 +928,8 @@ private:
 
 std::unique_ptr<RenderDevice> CreateNullRenderDevice() { return std::make_unique<NullRenderDevice>(); }
 
-std::unique_ptr<RenderDevice> CreateOffscreenRenderDevice(int width, int height) {
-    return SdlRenderDevice::Offscreen(width, height);
+std::unique_ptr<RenderDevice> CreateOffscreenRenderDevice(int width, int height, OffscreenPath path) {
+    return SdlRenderDevice::Offscreen(width, height, path);
 }
 
 std::unique_ptr<RenderDevice> CreateWindowRenderDevice(SDL_Renderer* renderer) {

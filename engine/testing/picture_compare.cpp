@@ -10,11 +10,13 @@ int ChannelDifference(Color32 p, Color32 q) {
     return std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
 }
 
-// The widest channel span in the 3x3 block around (x, y).
+// The widest channel span among the eight neighbours of (x, y) (the pixel itself left out, so a
+// lone changed pixel does not make an edge of its own).
 int Span(const std::vector<Color32>& pixels, int width, int height, int x, int y) {
     int lo[4] = {255, 255, 255, 255}, hi[4] = {0, 0, 0, 0};
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
+            if (dx == 0 && dy == 0) continue;
             const int px = std::clamp(x + dx, 0, width - 1), py = std::clamp(y + dy, 0, height - 1);
             const Color32 c = pixels[static_cast<std::size_t>(py) * width + px];
             const int v[4] = {c.r, c.g, c.b, c.a};

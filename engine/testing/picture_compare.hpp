@@ -14,7 +14,7 @@ namespace engine::testing {
 
 struct PictureTolerance {
     int changed = 40;  // a pixel differs when a channel moves by more than this
-    int edge = 48;     // a pixel lies on an edge when a channel spans more than this in its 3x3 block
+    int edge = 48;     // a pixel lies on an edge when a channel spans more than this among its neighbours
     double maxChangedShare = 0.02;  // at most this share of all pixels may differ, even on edges
 };
 

@@ -77,8 +77,20 @@ Vector3 TweenPath::PointAt(float distance) const {
     if (segmentCount() <= 0) return waypoints_.front();
     if (!(distance > 0.f)) return waypoints_.front();
     if (distance >= length_) return waypoints_.back();
-    const auto it = std::upper_bound(sampleLengths_.begin() + 1, sampleLengths_.end(), distance);
-    const std::size_t k = it == sampleLengths_.end() ? sampleLengths_.size() - 1 : static_cast<std::size_t>(it - sampleLengths_.begin());
+    // k: the first sample whose cumulative length passes `distance` (the last one at the very end).
+    auto holds = [this](std::size_t k, float d) {
+        return k < sampleLengths_.size() && sampleLengths_[k] > d && sampleLengths_[k - 1] <= d;
+    };
+    std::size_t k = lastSample_;
+    if (!holds(k, distance)) {
+        if (holds(k + 1, distance)) {
+            ++k;
+        } else {
+            const auto it = std::upper_bound(sampleLengths_.begin() + 1, sampleLengths_.end(), distance);
+            k = it == sampleLengths_.end() ? sampleLengths_.size() - 1 : static_cast<std::size_t>(it - sampleLengths_.begin());
+        }
+    }
+    lastSample_ = k;
     const float from = sampleLengths_[k - 1];
     const float span = sampleLengths_[k] - from;
     const float within = span > 0.f ? (distance - from) / span : 0.f;

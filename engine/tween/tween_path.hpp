@@ -61,6 +61,9 @@ private:
     std::vector<Vector3> controls_;     // CubicBezier: two per segment
     std::vector<float> sampleLengths_;  // cumulative length at each sample; resolution per segment, plus the start
     std::vector<float> waypointLengths_;
+    // The sample the last PointAt fell in: a tween moves on a little each frame, so the next call
+    // mostly lands in it or the next one and skips the search.
+    mutable std::size_t lastSample_ = 1;
     float length_ = 0.f;
 };
 

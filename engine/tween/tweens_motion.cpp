@@ -16,6 +16,17 @@ namespace {
 
 constexpr float kRadToDeg = 57.29577951308232f;
 
+// The turn about z that takes the x axis to the direction (dx, dy), without trigonometry: the half
+// angle's cosine and sine are the bisector of the direction and the x axis. Equal to
+// Quaternion::Euler(0, 0, atan2(dy, dx) in degrees), a straight-back direction included.
+Quaternion TurnTowards(double dx, double dy) {
+    const double length = std::sqrt(dx * dx + dy * dy);
+    const double bx = length + dx;
+    const double norm = std::sqrt(bx * bx + dy * dy);
+    if (norm <= 0.0) return Quaternion(0.f, 0.f, std::signbit(dy) ? -1.f : 1.f, 0.f);  // straight back
+    return Quaternion(0.f, 0.f, static_cast<float>(dy / norm), static_cast<float>(bx / norm));
+}
+
 bool PointsAreFinite(const std::vector<Vector3>& points) {
     return std::all_of(points.begin(), points.end(), [](const Vector3& p) { return detail::ValueIsFinite(p); });
 }
@@ -76,7 +87,7 @@ private:
                 SetRotation(t, Quaternion::LookRotation(direction, Vector3::up()));
                 break;
             case PathMode::TopDown2D:
-                SetRotation(t, Quaternion::Euler(0.f, 0.f, std::atan2(direction.y, direction.x) * kRadToDeg));
+                SetRotation(t, TurnTowards(direction.x, direction.y));
                 break;
             case PathMode::Sidescroller2D: {
                 const float yaw = direction.x < 0.f ? 180.f : 0.f;

@@ -89,7 +89,8 @@ std::optional<std::size_t> IndexOf(const NodePtr& node) {
 }
 
 // Removing a node that is not the top tells nobody anything; the removed view is never told.
-void RemoveNode(const NodePtr& node, bool refresh) {
+// `node` is a copy: callers pass the stack's own pointer, which the erase below destroys.
+void RemoveNode(NodePtr node, bool refresh) {
     auto at = IndexOf(node);
     if (!at) return;
     auto& stack = S().stack;

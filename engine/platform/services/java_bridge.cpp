@@ -8,6 +8,7 @@
 #include "engine/core/log.hpp"
 #include "engine/platform/services/notification_service.hpp"
 #include "engine/platform/services/vibrator.hpp"
+#include "engine/storage/json_numbers.hpp"
 
 namespace engine {
 namespace {
@@ -48,12 +49,12 @@ JavaValue InitNotification(const JavaArgs& args) {
     if (!doc.is_object()) throw JavaArgumentError("the notification is not a JSON object: " + text);
     ScheduledNotification n;
     try {
-        n.id = doc.at("id").get<int>();
+        n.id = JsonWholeNumber<int>(doc, "id");
         n.title = doc.value("title", "");
         n.text = doc.value("message", "");
-        n.fireTimeUtcMs = doc.at("targetTime").get<std::int64_t>();
-        n.repeatMs = doc.value("repeatRate", std::int64_t{0});
-    } catch (const nlohmann::json::exception& e) {
+        n.fireTimeUtcMs = JsonWholeNumber<std::int64_t>(doc, "targetTime");
+        n.repeatMs = JsonWholeNumber<std::int64_t>(doc, "repeatRate", 0);
+    } catch (const std::exception& e) {  // nlohmann's type errors and the whole-number checks
         throw JavaArgumentError(std::string("the notification JSON is incomplete: ") + e.what());
     }
     NotificationService::Current().Schedule(n);

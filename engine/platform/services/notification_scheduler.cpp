@@ -1,6 +1,7 @@
 #include "engine/platform/services/notification_scheduler.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/clock.hpp"
@@ -8,6 +9,7 @@
 #include "engine/core/world.hpp"
 #include "engine/storage/folders.hpp"
 #include "engine/storage/json_file.hpp"
+#include "engine/storage/json_numbers.hpp"
 
 namespace engine {
 namespace {
@@ -15,6 +17,16 @@ namespace {
 std::unique_ptr<NotificationService>& CurrentSlot() {
     static std::unique_ptr<NotificationService> service;
     return service;
+}
+
+// The first time after `now` of a notification first due at `first` repeating every `period` (> 0),
+// or nullopt when that time is beyond the clock's range.
+std::optional<std::int64_t> NextTimeAfter(std::int64_t first, std::int64_t period, std::int64_t now) {
+    std::int64_t late = 0, step = 0, next = 0;
+    if (__builtin_sub_overflow(now, first, &late)) return std::nullopt;
+    if (__builtin_mul_overflow(late / period + 1, period, &step)) return std::nullopt;
+    if (__builtin_add_overflow(first, step, &next)) return std::nullopt;
+    return next;
 }
 
 }  // namespace
@@ -89,9 +101,12 @@ int NotificationScheduler::ShowDue() {
         if (n.delivered || n.fireTimeUtcMs > now) continue;
         Log::Info("Notification " + std::to_string(n.id) + " shown: " + n.title + " | " + n.text);
         ++shown;
-        if (n.repeatMs > 0) {
-            // Periods missed while the game was closed are shown once, not once per period.
-            n.fireTimeUtcMs += ((now - n.fireTimeUtcMs) / n.repeatMs + 1) * n.repeatMs;
+        // Periods missed while the game was closed are shown once, not once per period. A repeating
+        // one whose next time the clock cannot hold is done, like a one-off.
+        const std::optional<std::int64_t> next =
+            n.repeatMs > 0 ? NextTimeAfter(n.fireTimeUtcMs, n.repeatMs, now) : std::nullopt;
+        if (next) {
+            n.fireTimeUtcMs = *next;
         } else {
             n.delivered = true;
         }
@@ -117,15 +132,15 @@ void NotificationScheduler::EnsureLoaded() {
     for (const nlohmann::json& entry : *list) {
         try {
             ScheduledNotification n;
-            n.id = entry.at("id").get<int>();
+            n.id = JsonWholeNumber<int>(entry, "id");
             n.title = entry.value("title", "");
             n.text = entry.value("text", "");
-            n.fireTimeUtcMs = entry.at("fireTimeUtcMs").get<std::int64_t>();
-            n.repeatMs = std::max<std::int64_t>(0, entry.value("repeatMs", std::int64_t{0}));
+            n.fireTimeUtcMs = JsonWholeNumber<std::int64_t>(entry, "fireTimeUtcMs");
+            n.repeatMs = std::max<std::int64_t>(0, JsonWholeNumber<std::int64_t>(entry, "repeatMs", 0));
             n.delivered = entry.value("delivered", false);
             std::erase_if(items_, [&](const ScheduledNotification& o) { return o.id == n.id; });
             items_.push_back(std::move(n));
-        } catch (const nlohmann::json::exception& e) {
+        } catch (const std::exception& e) {  // nlohmann's type errors and the range checks above
             Log::Error("Notifications: " + file.string() + ": an entry was skipped (" + e.what() + ")");
         }
     }

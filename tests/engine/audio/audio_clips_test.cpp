@@ -114,6 +114,16 @@ TEST_F(AudioClipsTest, ClipsAddedAfterTheFirstLookupAreFound) {
 TEST_F(AudioClipsTest, DamagedFilesLogOnceAndReadAsNoClip) {
     std::string wav = audio_test::WavBytes(1000, 1, 44100);
     std::string ogg = audio_test::OggVorbisBytes(1000, 1, 44100);
+    std::string opusHead = "OpusHead";
+    opusHead += '\x01';  // version
+    opusHead += '\x01';  // channels
+    audio_test::PutU16(opusHead, 312);  // pre-skip
+    audio_test::PutU32(opusHead, 48000);
+    audio_test::PutU16(opusHead, 0);
+    opusHead += '\x00';
+    // The last page's granule position has its top bit set, which once overflowed the sample count.
+    std::string opusHighGranule =
+        audio_test::OggPage(0, 9, 0, opusHead) + audio_test::OggPage(0x8000000000000000u, 9, 1, "cccc");
     struct Case {
         const char* file;
         std::string bytes;
@@ -126,9 +136,11 @@ TEST_F(AudioClipsTest, DamagedFilesLogOnceAndReadAsNoClip) {
         {"overlong.wav", audio_test::WavBytes(10, 1, 44100, 1 << 20), "truncated"},
         {"headless.wav", wav.substr(0, 12), "no data chunk"},
         {"zerorate.wav", audio_test::WavBytes(10, 1, 0), "invalid format"},
+        {"hugerate.wav", audio_test::WavBytes(10, 1, 0xF8001F40u), "invalid format"},
         {"nosamples.wav", audio_test::WavBytes(0, 1, 44100), "no samples"},
         {"cut.ogg", ogg.substr(0, ogg.size() - 5), "truncated"},
         {"trailing.ogg", ogg + "junk-after-the-last-page-of-it", "broken Ogg page"},
+        {"highgranule.ogg", opusHighGranule, "no samples"},
         {"speex.ogg", audio_test::OggPage(0, 1, 0, "Speex   xxxxxxxxxxxxxxxx"), "neither Vorbis nor Opus"},
     };
     for (const Case& c : cases) Put(std::string("Bad/") + c.file, c.bytes);

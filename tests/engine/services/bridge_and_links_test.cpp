@@ -87,6 +87,14 @@ TEST_F(JavaBridgeTest, UnknownCallsAndWrongArgumentsLogAnErrorAndReturnNothing) 
          "must be the activity"},
         {std::string(JavaBridge::kNotificationClass), "initNotification", {JavaBridge::CurrentActivity(), std::string(R"({"id":1})")},
          "incomplete"},
+        // Numbers that are not whole or do not fit are refused, never cast.
+        {std::string(JavaBridge::kNotificationClass), "initNotification",
+         {JavaBridge::CurrentActivity(), std::string(R"({"id":1e20,"targetTime":5})")}, "\"id\" is not a whole number"},
+        {std::string(JavaBridge::kNotificationClass), "initNotification",
+         {JavaBridge::CurrentActivity(), std::string(R"({"id":1,"targetTime":1.5})")}, "\"targetTime\" is not a whole"},
+        {std::string(JavaBridge::kNotificationClass), "initNotification",
+         {JavaBridge::CurrentActivity(), std::string(R"({"id":1,"targetTime":5,"repeatRate":8.6e19})")},
+         "\"repeatRate\" is not a whole"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.className + "." + c.method);

@@ -96,4 +96,49 @@ TEST_F(NotificationsTest, BadRequestsAndADamagedFileAreLogged) {
     EXPECT_TRUE(service().All().empty());
 }
 
+// Numbers in the file that do not fit: the entry is skipped, never cast (a cast of 8.6e19 to a
+// 64-bit integer is undefined); the good entries beside them load.
+TEST_F(NotificationsTest, EntriesWithNumbersOutOfRangeAreSkipped) {
+    const auto path = static_cast<engine::NotificationScheduler&>(service()).path();
+    ASSERT_TRUE(engine::WriteFileAtomically(path, R"({"notifications":[
+        {"id": 1.5, "fireTimeUtcMs": 5},
+        {"id": 5000000000, "fireTimeUtcMs": 5},
+        {"id": 3, "fireTimeUtcMs": 1e300},
+        {"id": 4, "fireTimeUtcMs": 5, "repeatMs": 86004017000000000000},
+        {"id": 6, "fireTimeUtcMs": 18446744073709551615},
+        {"id": 2, "fireTimeUtcMs": 5, "repeatMs": 0}]})"));
+    engine::NotificationService::SetCurrent(nullptr);
+    const auto all = service().All();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].id, 2);
+    int skipped = 0;
+    for (const auto& log : h.logs())
+        skipped += log.level == engine::LogLevel::Error && log.text.find("an entry was skipped") != std::string::npos;
+    EXPECT_EQ(skipped, 5);
+}
+
+// A repeating notification whose next time is past what the clock holds is shown once and done.
+TEST_F(NotificationsTest, RepeatsBeyondTheClockRangeEndAfterOneShowing) {
+    const auto path = static_cast<engine::NotificationScheduler&>(service()).path();
+    ASSERT_TRUE(engine::WriteFileAtomically(path, R"({"notifications":[
+        {"id": 4, "fireTimeUtcMs": -9223372036854775807, "repeatMs": 1},
+        {"id": 5, "fireTimeUtcMs": 1, "repeatMs": 9223372036854775807},
+        {"id": 6, "fireTimeUtcMs": 1, "repeatMs": 1000}]})"));
+    engine::NotificationService::SetCurrent(nullptr);
+    ASSERT_EQ(service().All().size(), 3u);  // the first use puts the scheduler into the frame
+    h.Step(2);
+    h.Step(2);
+    EXPECT_EQ(ShownLines(4), 1);
+    EXPECT_EQ(ShownLines(5), 1);
+    EXPECT_EQ(ShownLines(6), 1);
+    const auto all = service().All();
+    ASSERT_EQ(all.size(), 3u);
+    for (const auto& n : all) {
+        SCOPED_TRACE(n.id);
+        EXPECT_EQ(n.delivered, n.id != 6);
+    }
+    // The one in range moves to its first period after now: 1 + 1718000000 * 1000.
+    EXPECT_EQ(all[2].fireTimeUtcMs, kNow + 1);
+}
+
 }  // namespace

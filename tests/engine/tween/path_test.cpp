@@ -180,6 +180,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"Full3DRight", PathMode::Full3D, {1, 0, 0}, {0, 90, 0}},
                       ModeCase{"TopDownUp", PathMode::TopDown2D, {0, 1, 0}, {0, 0, 90}},
                       ModeCase{"TopDownLeft", PathMode::TopDown2D, {-1, 0, 0}, {0, 0, 180}},
+                      ModeCase{"TopDownRight", PathMode::TopDown2D, {1, 0, 0}, {0, 0, 0}},
+                      ModeCase{"TopDownDown", PathMode::TopDown2D, {0, -1, 0}, {0, 0, -90}},
+                      ModeCase{"TopDownDownLeft", PathMode::TopDown2D, {-1, -1, 0}, {0, 0, -135}},
+                      ModeCase{"TopDownUpLeft", PathMode::TopDown2D, {-3, 1, 0}, {0, 0, 161.565f}},
                       ModeCase{"SidescrollerLeft", PathMode::Sidescroller2D, {-1, 0, 0}, {0, 180, 0}},
                       ModeCase{"SidescrollerClimbRight", PathMode::Sidescroller2D, {1, 1, 0}, {0, 0, 45}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -207,6 +211,17 @@ TEST(TweenPathGeometry, DistancesMapToWaypointsAlongTheLength) {
     EXPECT_EQ(path.PointAt(2.5f), Vector3(1, 1.5f, 0));
     EXPECT_EQ(path.PointAt(-1.f), Vector3(0, 0, 0));
     EXPECT_EQ(path.PointAt(99.f), Vector3(1, 3, 0));
+}
+
+TEST(TweenPathGeometry, PointsAreTheSameWhateverOrderTheyAreAskedIn) {
+    const std::vector<Vector3> points = {{0, 0, 0}, {2, 1, 0}, {3, -1, 0}, {5, 2, 0}};
+    TweenPath walked(PathType::CatmullRom, points, 8);
+    // Small steps forward, a step back, jumps both ways, the same sample twice, both ends.
+    const float distances[] = {0.f, 0.05f, 0.1f, 0.4f, 0.35f, 3.f, 0.2f, 0.2f, 5.5f, 5.6f, 1.f, 99.f, 0.01f, -1.f};
+    for (float d : distances) {
+        const TweenPath fresh(PathType::CatmullRom, points, 8);
+        EXPECT_EQ(walked.PointAt(d), fresh.PointAt(d)) << "at " << d;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,206 @@
+// The offscreen device's fast ways of drawing, checked against what the pixels must be and against
+// its plain way: one-colour rectangles as fills, rasters at the drawn size, stepped rasters while a
+// size animates, the memory budget and preparing rasters before a frame.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/color32.hpp"
+#include "engine/render/render_device.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/render/sprite_library.hpp"
+#include "engine/render/texture2d.hpp"
+#include "engine/testing/picture_compare.hpp"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kSize = 64;
+
+std::shared_ptr<Texture2D> Solid(Color32 color, int w = 4, int h = 4) {
+    auto texture = std::make_shared<Texture2D>(w, h);
+    texture->SetPixels32(std::vector<Color32>(static_cast<std::size_t>(w) * h, color));
+    texture->Apply();
+    return texture;
+}
+
+// A disc on a transparent square, as vector art.
+std::shared_ptr<Texture2D> Disc() {
+    auto sprite = SpriteLibrary::FromSvgText(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">)"
+        R"(<circle cx="16" cy="16" r="14" fill="#E8463C"/></svg>)",
+        "disc");
+    EXPECT_TRUE(sprite && sprite->texture() && sprite->texture()->isVector());
+    return sprite ? sprite->texture() : std::make_shared<Texture2D>(32, 32);
+}
+
+// The whole texture on the rectangle (x, y, w, h) in output pixels.
+QuadDraw Quad(const Texture2D& texture, float x, float y, float w, float h, Color color = Color::white()) {
+    QuadDraw quad;
+    quad.texture = &texture;
+    quad.corners = {Vector2{x, y}, Vector2{x + w, y}, Vector2{x + w, y + h}, Vector2{x, y + h}};
+    quad.uvs = {Vector2{0.f, 0.f}, Vector2{1.f, 0.f}, Vector2{1.f, 1.f}, Vector2{0.f, 1.f}};
+    quad.color = color;
+    quad.rasterWidth = static_cast<int>(w);
+    quad.rasterHeight = static_cast<int>(h);
+    return quad;
+}
+
+struct Picture {
+    std::vector<Color32> pixels;
+    int width = 0;
+    int height = 0;
+    Color32 At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// One frame: a clear, then the quads.
+Picture Draw(RenderDevice& device, const std::vector<QuadDraw>& quads, Color background) {
+    device.BeginFrame(kSize, kSize);
+    device.Clear(background);
+    for (const QuadDraw& q : quads) device.DrawQuad(q);
+    device.EndFrame();
+    Picture p;
+    EXPECT_TRUE(device.ReadPixels(p.pixels, p.width, p.height));
+    return p;
+}
+
+void ExpectNear(Color32 actual, Color32 expected, int tolerance, const std::string& what) {
+    EXPECT_LE(std::abs(actual.r - expected.r), tolerance) << what;
+    EXPECT_LE(std::abs(actual.g - expected.g), tolerance) << what;
+    EXPECT_LE(std::abs(actual.b - expected.b), tolerance) << what;
+}
+
+struct FillCase {
+    const char* name;
+    Color32 texel;
+    Color tint;
+    Color background;
+    Color32 inside;  // the pixel inside the rectangle
+};
+
+TEST(OffscreenDevice, OneColourRectanglesFillLikeTheirTintedCopy) {
+    const FillCase cases[] = {
+        {"opaque white tinted", Color32(255, 255, 255, 255), Color(1.f, 0.5f, 0.f, 1.f), Color::black(),
+         Color32(255, 128, 0, 255)},
+        {"half-transparent fade over grey", Color32(0, 0, 0, 255), Color(1.f, 1.f, 1.f, 0.5f),
+         Color(200.f / 255.f, 200.f / 255.f, 200.f / 255.f, 1.f), Color32(100, 100, 100, 255)},
+        {"faint tint over white", Color32(255, 255, 255, 255), Color(0.f, 0.f, 1.f, 8.f / 255.f), Color::white(),
+         Color32(247, 247, 255, 255)},
+        {"texture's own alpha", Color32(255, 0, 0, 128), Color::white(), Color::black(), Color32(128, 0, 0, 255)},
+        {"fully transparent draws nothing", Color32(255, 0, 0, 255), Color(1.f, 0.f, 0.f, 0.f), Color::blue(),
+         Color32(0, 0, 255, 255)},
+    };
+    for (const FillCase& c : cases) {
+        auto texture = Solid(c.texel);
+        // Edges at half pixels snap on their own: 10.5 -> 11, 30.4 -> 30.
+        const QuadDraw quad = Quad(*texture, 10.5f, 20.f, 19.9f, 10.f, c.tint);
+        auto fast = CreateOffscreenRenderDevice(kSize, kSize);
+        auto plain = CreateOffscreenRenderDevice(kSize, kSize, OffscreenPath::Plain);
+        const Picture a = Draw(*fast, {quad}, c.background);
+        const Picture b = Draw(*plain, {quad}, c.background);
+        ExpectNear(a.At(20, 25), c.inside, 1, c.name);
+        ExpectNear(a.At(11, 20), c.inside, 1, std::string(c.name) + ": first column and row");
+        ExpectNear(a.At(29, 29), c.inside, 1, std::string(c.name) + ": last column and row");
+        ExpectNear(a.At(10, 25), b.At(10, 25), 0, std::string(c.name) + ": left of it");
+        ExpectNear(a.At(30, 25), b.At(30, 25), 0, std::string(c.name) + ": right of it");
+        ExpectNear(a.At(20, 30), b.At(20, 30), 0, std::string(c.name) + ": above it");
+        const auto d = engine::testing::ComparePictures(a.pixels, b.pixels, kSize, kSize, {1, 255, 0.0});
+        EXPECT_EQ(d.changed, 0) << c.name << ": " << d.Describe();
+    }
+}
+
+TEST(OffscreenDevice, VectorArtIsRasterizedAtTheDrawnSizeOnce) {
+    auto disc = Disc();
+    auto device = CreateOffscreenRenderDevice(kSize, kSize);
+    // The drawer asks for a 16 px raster, but the quad covers 40 x 40 pixels: that is the raster.
+    QuadDraw quad = Quad(*disc, 4.f, 4.f, 40.f, 40.f);
+    quad.rasterWidth = quad.rasterHeight = 16;
+    const Picture first = Draw(*device, {quad}, Color::black());
+    EXPECT_EQ(device->rastersMade(), 1);
+    // The texture, its CPU raster and the premultiplied copy the compositor blends.
+    EXPECT_EQ(device->rasterBytes(), std::size_t{40} * 40 * 4 * 3);
+    for (int frame = 0; frame < 5; ++frame) Draw(*device, {quad}, Color::black());
+    EXPECT_EQ(device->rastersMade(), 1);
+    // The middle of the disc is its colour, the corner of the square is the background.
+    ExpectNear(first.At(24, 24), Color32(232, 70, 60, 255), 2, "centre");
+    ExpectNear(first.At(5, 5), Color32(0, 0, 0, 255), 0, "corner");
+}
+
+TEST(OffscreenDevice, AGrowingSpriteUsesSteppedRastersUntilItSettles) {
+    auto disc = Disc();
+    auto device = CreateOffscreenRenderDevice(kSize * 4, kSize * 4);
+    auto frame = [&](int size) {
+        device->BeginFrame(kSize * 4, kSize * 4);
+        device->Clear(Color::black());
+        device->DrawQuad(Quad(*disc, 0.f, 0.f, static_cast<float>(size), static_cast<float>(size)));
+        device->EndFrame();
+    };
+    // 100 .. 129 px over frames 1 to 30: 100 and 101 exactly; from the third new size on, steps of
+    // eight per doubling: 108 (for 102-107, frame 3), 118 (108-117, frame 9), 128 (118-128,
+    // frame 19), 140 (129, frame 30).
+    for (int i = 0; i < 30; ++i) frame(100 + i);
+    EXPECT_EQ(device->rastersMade(), 6);
+    // Held at 129 px: drawn from the 140 px step while two of the new sizes lie within the last 30
+    // frames; on frame 50 only frame 30's does, and the sprite settles at exactly 129 px.
+    for (int i = 0; i < 19; ++i) frame(129);
+    EXPECT_EQ(device->rastersMade(), 6);
+    frame(129);
+    EXPECT_EQ(device->rastersMade(), 7);
+    for (int i = 0; i < 10; ++i) frame(129);
+    EXPECT_EQ(device->rastersMade(), 7);
+}
+
+TEST(OffscreenDevice, TheBudgetLetsTheLeastRecentlyDrawnRastersGo) {
+    auto red = Solid(Color32(255, 0, 0, 255), 16, 16);
+    auto green = Solid(Color32(0, 255, 0, 255), 16, 16);
+    auto blue = Solid(Color32(0, 0, 255, 255), 16, 16);
+    auto device = CreateOffscreenRenderDevice(kSize, kSize);
+    constexpr std::size_t kOne = 16 * 16 * 4 * 2;
+    device->SetRasterBudget(2 * kOne);
+    Draw(*device, {Quad(*red, 0, 0, 16, 16)}, Color::black());
+    Draw(*device, {Quad(*green, 0, 0, 16, 16)}, Color::black());
+    EXPECT_EQ(device->rasterCount(), 2);
+    // A third goes past the budget: the least recently drawn (red) makes room.
+    const Picture p = Draw(*device, {Quad(*blue, 0, 0, 16, 16)}, Color::black());
+    EXPECT_EQ(device->rasterCount(), 2);
+    EXPECT_EQ(device->rasterBytes(), 2 * kOne);
+    ExpectNear(p.At(8, 8), Color32(0, 0, 255, 255), 0, "blue drawn");
+    EXPECT_EQ(device->rastersMade(), 3);
+    // Red comes back: made again, green goes.
+    Draw(*device, {Quad(*red, 0, 0, 16, 16)}, Color::black());
+    EXPECT_EQ(device->rastersMade(), 4);
+    Draw(*device, {Quad(*blue, 0, 0, 16, 16)}, Color::black());
+    EXPECT_EQ(device->rastersMade(), 4);
+    // What one frame draws stays, even past the budget.
+    const Picture all = Draw(*device, {Quad(*red, 0, 0, 16, 16), Quad(*green, 16, 0, 16, 16), Quad(*blue, 32, 0, 16, 16)},
+                             Color::black());
+    EXPECT_EQ(device->rasterCount(), 3);
+    ExpectNear(all.At(8, 8), Color32(255, 0, 0, 255), 0, "red");
+    ExpectNear(all.At(24, 8), Color32(0, 255, 0, 255), 0, "green");
+    ExpectNear(all.At(40, 8), Color32(0, 0, 255, 255), 0, "blue");
+}
+
+TEST(OffscreenDevice, PreparedRastersLeaveTheFrameNothingToMake) {
+    auto disc = Disc();
+    auto other = Disc();
+    auto device = CreateOffscreenRenderDevice(kSize, kSize);
+    const std::vector<QuadDraw> quads = {Quad(*disc, 0, 0, 30, 30), Quad(*disc, 32, 0, 20, 20),
+                                         Quad(*other, 0, 32, 24, 24, Color(0.5f, 1.f, 1.f, 1.f))};
+    for (const QuadDraw& q : quads) device->Prepare(q);
+    device->FinishPrepare();
+    const long long prepared = device->rastersMade();
+    // Three vector rasters and the tinted copy of the third.
+    EXPECT_EQ(prepared, 4);
+    const Picture p = Draw(*device, quads, Color::black());
+    EXPECT_EQ(device->rastersMade(), prepared);
+    auto plain = CreateOffscreenRenderDevice(kSize, kSize, OffscreenPath::Plain);
+    const Picture reference = Draw(*plain, quads, Color::black());
+    const auto d = engine::testing::ComparePictures(p.pixels, reference.pixels, kSize, kSize);
+    EXPECT_TRUE(d.Matches()) << d.Describe();
+}
+
+}  // namespace
