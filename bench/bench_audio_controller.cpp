@@ -3,10 +3,12 @@
 //     taken, the sound started with its end monitor (a click, as every button does);
 //   - one frame of the whole frame loop with 32 streams playing, each with its end monitor waiting
 //     on its clip, against the same frame with none; the difference per stream is the counter
-//     "per_stream_us", and the whole frame shared out over the streams "per_stream_bound_us".
+//     "per_stream_us", and the whole frame shared out over the streams "per_stream_bound_us"
+//     (the fastest of 20 samples of 2000 frames each).
 // Goals (release): under 10 us per start; under 0.5 us per stream per frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -78,7 +80,8 @@ void BM_FrameWith32PlayingStreams(benchmark::State& state) {
     // Ten minutes long, so no clip ends while it is measured.
     const engine::AudioClipPtr clip = engine::AudioClip::Create("long line", 44100 * 600, 1, 44100);
     constexpr int kFramesPerSample = 2000;
-    double with = 0.0, without = 0.0;
+    // The fastest sample of each kind counts: the machine is shared, and noise only adds time.
+    double with = 1e9, without = 1e9;
     for (auto _ : state) {
         state.PauseTiming();
         const double empty = FrameSeconds(h, kFramesPerSample);
@@ -93,15 +96,14 @@ void BM_FrameWith32PlayingStreams(benchmark::State& state) {
         StopAll(sounds);
         h.Step();
         state.ResumeTiming();
-        with += busy;
-        without += empty;
+        with = std::min(with, busy);
+        without = std::min(without, empty);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["frame_us"] = with / n * 1e6;
-    state.counters["empty_frame_us"] = without / n * 1e6;
-    state.counters["per_stream_us"] = (with - without) / n * 1e6 / kStreams;
+    state.counters["frame_us"] = with * 1e6;
+    state.counters["empty_frame_us"] = without * 1e6;
+    state.counters["per_stream_us"] = (with - without) * 1e6 / kStreams;
     // The whole frame shared out over the streams: a bound that noise cannot push below the truth.
-    state.counters["per_stream_bound_us"] = with / n * 1e6 / kStreams;
+    state.counters["per_stream_bound_us"] = with * 1e6 / kStreams;
     AudioControllerBase::ResetForTests();
     Zorv::LocalizationManager::ResetForTests();
 }

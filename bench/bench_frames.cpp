@@ -9,12 +9,12 @@
 // scene's first frame (for start-up, the first frame the menu is the active scene).
 // Goals: heaviest under 4 ms, steady under 2 ms, first at most twice steady.
 //
-// Each scene runs kRuns times, each in a child process of its own (a fresh World and fresh
-// process-wide state, as the game has); frame by frame the fastest of the runs counts, which takes
-// out the noise of a shared machine (the runs are deterministic: the frame step is fixed).
+// Each scene runs kRuns times, each in a fresh process of its own (started as the game starts, so
+// the first frames pay what they pay in the game); frame by frame the fastest of the runs counts,
+// which takes out the noise of a shared machine (the runs are deterministic: the frame step is
+// fixed).
 //
 // A new scene joins by adding its name to kScenes.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -73,65 +73,56 @@ private:
     Clock::time_point start_;
 };
 
-// One run in a child process; the frame times come back through a pipe. Empty on failure.
+// One run: a fresh process of this program (as the game starts: nothing loaded, nothing bound
+// yet) that prints which frame counts as first and then each frame's time. Empty on failure.
 struct RunResult {
     std::vector<double> frames;
     int firstFrame = 0;  // index of the frame that counts as first
 };
 
+std::string gSelf;  // this program
+
 RunResult RunOnce(const std::string& zeroScene, const std::string& firstOf) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    const pid_t child = fork();
-    if (child < 0) return {};
-    if (child == 0) {
-        close(fds[0]);
-        engine::Log::SetEcho(false);
-        const auto data = std::filesystem::temp_directory_path() / ("starport-bench-frames-" + std::to_string(getpid()));
-        engine::Folders::SetDataRoot(data);
-        TimingBackend backend;
-        backend.Open(engine::WindowConfig{});
-        app::PrepareHeadlessRun();
-        engine::RunOptions options;
-        options.zeroScene = zeroScene;
-        options.frames = kFrames;
-        engine::Runtime::Run(backend, options);
-        int first = -1;
-        for (std::size_t i = 0; i < backend.scenes.size(); ++i) {
-            if (backend.scenes[i] == firstOf) {
-                first = static_cast<int>(i);
-                break;
-            }
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(data, ignored);
-        const int count = static_cast<int>(backend.frames.size());
-        bool ok = write(fds[1], &first, sizeof first) == sizeof first && write(fds[1], &count, sizeof count) == sizeof count;
-        const auto bytes = static_cast<ssize_t>(backend.frames.size() * sizeof(double));
-        ok = ok && write(fds[1], backend.frames.data(), static_cast<std::size_t>(bytes)) == bytes;
-        close(fds[1]);
-        _exit(ok ? 0 : 1);
-    }
-    close(fds[1]);
+    const std::string command = "'" + gSelf + "' --run '" + zeroScene + "' '" + firstOf + "'";
+    FILE* child = popen(command.c_str(), "r");
+    if (!child) return {};
     RunResult result;
-    int count = 0;
-    bool ok = read(fds[0], &result.firstFrame, sizeof(int)) == sizeof(int) && read(fds[0], &count, sizeof(int)) == sizeof(int);
-    if (ok && count > 0) {
-        result.frames.resize(static_cast<std::size_t>(count));
-        auto* out = reinterpret_cast<char*>(result.frames.data());
-        std::size_t want = result.frames.size() * sizeof(double), got = 0;
-        while (got < want) {
-            const ssize_t n = read(fds[0], out + got, want - got);
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-        if (got != want) result.frames.clear();
-    }
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!ok || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || result.firstFrame < 0) return {};
+    int first = -1;
+    bool ok = std::fscanf(child, "first %d", &first) == 1;
+    double ms = 0.0;
+    while (ok && std::fscanf(child, "%lf", &ms) == 1) result.frames.push_back(ms);
+    const int status = pclose(child);
+    if (!ok || status != 0 || first < 0 || result.frames.size() != static_cast<std::size_t>(kFrames)) return {};
+    result.firstFrame = first;
     return result;
+}
+
+// The child's side: the game's registration and frame systems, one headless run.
+int RunChild(const std::string& zeroScene, const std::string& firstOf) {
+    engine::Log::SetEcho(false);
+    app::RegisterEverything();
+    app::InstallFrameSystems();
+    const auto data = std::filesystem::temp_directory_path() / ("starport-bench-frames-" + std::to_string(getpid()));
+    engine::Folders::SetDataRoot(data);
+    TimingBackend backend;
+    backend.Open(engine::WindowConfig{});
+    app::PrepareHeadlessRun();
+    engine::RunOptions options;
+    options.zeroScene = zeroScene;
+    options.frames = kFrames;
+    engine::Runtime::Run(backend, options);
+    std::error_code ignored;
+    std::filesystem::remove_all(data, ignored);
+    int first = -1;
+    for (std::size_t i = 0; i < backend.scenes.size(); ++i) {
+        if (backend.scenes[i] == firstOf) {
+            first = static_cast<int>(i);
+            break;
+        }
+    }
+    std::printf("first %d\n", first);
+    for (double ms : backend.frames) std::printf("%.6f\n", ms);
+    return first >= 0 ? 0 : 1;
 }
 
 bool Measure(const std::string& label, const std::string& zeroScene, const std::string& firstOf) {
@@ -164,9 +155,9 @@ bool Measure(const std::string& label, const std::string& zeroScene, const std::
 
 }  // namespace
 
-int main() {
-    app::RegisterEverything();
-    app::InstallFrameSystems();
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--run") return RunChild(argv[2], argv[3]);
+    gSelf = std::filesystem::canonical("/proc/self/exe").string();
     bool ok = Measure("start-up", kStartupScene, kMenuScene);
     for (const std::string& scene : kScenes) ok = Measure(scene, scene, scene) && ok;
     return ok ? 0 : 1;

@@ -2,9 +2,9 @@
 // each seeded random taps, drags, swipes, holds and keys (Escape among them) for a fixed number of
 // frames, the way a small child plays. A visit fails when the runtime logs an error of its own (an
 // exception, a null reference, a failed assertion); the address and undefined-behaviour sanitizers
-// of the asan build catch the rest. Each scene is then visited twice more alike (one seed, 300
-// frames): the heap after the third visit must not have grown past the second's, so a visit that
-// leaks is caught.
+// of the asan build catch the rest. Each scene is then visited four times alike (one seed, 300
+// frames): the last two must not leave more heap than the first two, so a visit that leaks is
+// caught while caches that are bounded by design may rise and fall.
 //
 //   soak_monkey [--frames N] [--minutes M] [--seed S] [--scene NAME]
 //     --frames N   frames per visit (default 1000)
@@ -45,7 +45,8 @@ using engine::KeyCode;
 using engine::Vector2;
 
 constexpr std::size_t kHeapSlack = 64 * 1024;  // allocator rounding and lazily grown pools
-constexpr int kRepeatFrames = 300;             // frames of the two alike visits that check the heap
+constexpr int kRepeatFrames = 300;             // frames of each alike visit that checks the heap
+constexpr int kAlikeVisits = 4;
 
 std::size_t HeapInUse() {
 #ifdef STARPORT_SOAK_ASAN
@@ -233,25 +234,30 @@ int main(int argc, char** argv) {
         }
     };
 
-    // First round: every scene once for the full frames, then twice more alike (one seed, fewer
-    // frames): the third visit must leave the heap as the second did.
+    // First round: every scene once for the full frames, then four times alike (one seed, fewer
+    // frames). Caches bounded by design (draw lists per camera, sprites) may rise and fall between
+    // visits; a leak rises every time, so the last two alike visits must not leave more heap than
+    // the first two did.
     const int repeatFrames = std::min(options.frames, kRepeatFrames);
     for (const std::string& scene : scenes) {
-        std::size_t heap[3];
-        for (int i = 0; i < 3; ++i) {
+        std::size_t heap[kAlikeVisits + 1];
+        std::string figures;
+        for (int i = 0; i <= kAlikeVisits; ++i) {
             const int length = i == 0 ? options.frames : repeatFrames;
             report(scene, options.seed, VisitScene(scene, options.seed, length), length);
             malloc_trim(0);
             heap[i] = HeapInUse();
+            figures += (i ? ", " : "") + std::to_string(heap[i]);
         }
-        const long long growth = static_cast<long long>(heap[2]) - static_cast<long long>(heap[1]);
-        std::printf("scene %s: heap after visits %zu, %zu, %zu bytes (growth %lld)\n", scene.c_str(), heap[0],
-                    heap[1], heap[2], growth);
-        if (growth > static_cast<long long>(kHeapSlack)) {
+        const long long before = static_cast<long long>(std::max(heap[1], heap[2]));
+        const long long after = static_cast<long long>(std::max(heap[3], heap[4]));
+        std::printf("scene %s: heap after visits %s bytes (growth %lld)\n", scene.c_str(), figures.c_str(),
+                    after - before);
+        if (after - before > static_cast<long long>(kHeapSlack)) {
             ++failures;
-            std::printf("FAIL %s seed=%u: the heap grew by %lld bytes on a repeated visit\n"
+            std::printf("FAIL %s seed=%u: the heap grew by %lld bytes over repeated visits\n"
                         "  replay: soak_monkey --scene %s --seed %u --frames %d\n",
-                        scene.c_str(), options.seed, growth, scene.c_str(), options.seed, repeatFrames);
+                        scene.c_str(), options.seed, after - before, scene.c_str(), options.seed, options.frames);
         }
     }
     const std::size_t heapAfterFirstRound = HeapInUse();

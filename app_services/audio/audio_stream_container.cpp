@@ -1,6 +1,7 @@
 #include "app_services/audio/audio_stream_container.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
 #include <string>
 
@@ -76,7 +77,10 @@ void AudioStreamContainer::HandleTimeScale(bool value) {
 
 int AudioStreamContainer::StopSound(std::string_view snd_name, float fade_duration) {
     if (snd_name.empty()) return 0;
-    AudioControllerBase::LogMessage("StopSound " + std::string(snd_name) + " with fade " + std::to_string(fade_duration));
+    char fade[32];
+    const auto written = std::to_chars(fade, fade + sizeof(fade), fade_duration);
+    AudioControllerBase::LogMessage("StopSound " + std::string(snd_name) + " with fade " +
+                                    std::string(fade, written.ptr));
     int count = 0;
     for (const std::shared_ptr<AudioStream>& stream : Snapshot()) {
         if (!stream->IsPlayingClip(snd_name, true)) continue;

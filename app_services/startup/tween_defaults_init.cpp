@@ -15,7 +15,7 @@ void TweenDefaultsInit::InitDefault() {
     settings.tweenCapacity = 200;
     settings.sequenceCapacity = 10;
     engine::Tweens::Init(settings);
-    PauseManager::OnPause() += &TweenDefaultsInit::OnPause;
+    PauseManager::OnPause += &TweenDefaultsInit::OnPause;
 }
 
 void TweenDefaultsInit::OnPause(bool paused) {

@@ -1,6 +1,7 @@
 // Path and shake tweens: bodies that compute their own route instead of blending two values.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
@@ -19,12 +20,13 @@ constexpr float kRadToDeg = 57.29577951308232f;
 // The turn about z that takes the x axis to the direction (dx, dy), without trigonometry: the half
 // angle's cosine and sine are the bisector of the direction and the x axis. Equal to
 // Quaternion::Euler(0, 0, atan2(dy, dx) in degrees), a straight-back direction included.
-Quaternion TurnTowards(double dx, double dy) {
-    const double length = std::sqrt(dx * dx + dy * dy);
-    const double bx = length + dx;
-    const double norm = std::sqrt(bx * bx + dy * dy);
-    if (norm <= 0.0) return Quaternion(0.f, 0.f, std::signbit(dy) ? -1.f : 1.f, 0.f);  // straight back
-    return Quaternion(0.f, 0.f, static_cast<float>(dy / norm), static_cast<float>(bx / norm));
+Quaternion TurnTowards(float dx, float dy) {
+    const float length = std::sqrt(dx * dx + dy * dy);
+    const float bx = length + dx;
+    const float norm2 = bx * bx + dy * dy;
+    if (!(norm2 > 0.f)) return Quaternion(0.f, 0.f, std::signbit(dy) ? -1.f : 1.f, 0.f);  // straight back
+    const float inverse = 1.f / std::sqrt(norm2);
+    return Quaternion(0.f, 0.f, dy * inverse, bx * inverse);
 }
 
 bool PointsAreFinite(const std::vector<Vector3>& points) {
@@ -58,12 +60,17 @@ public:
         if (incrementalLoops != 0) {
             position = position + (path_.waypoints().back() - path_.waypoints().front()) * static_cast<float>(incrementalLoops);
         }
+        std::optional<Quaternion> turn;
+        if (mode_ != PathMode::Ignore && length > 0.f) turn = Orientation(distance, onPath, distance < lastDistance_);
+        // One transform update for both where the transform has one.
         if (local_) {
             t.SetLocalPosition(position);
+            if (turn) t.SetLocalRotation(*turn);
+        } else if (turn) {
+            t.SetPositionAndRotation(position, *turn);
         } else {
             t.SetPosition(position);
         }
-        if (mode_ != PathMode::Ignore && length > 0.f) Orient(t, distance, onPath, distance < lastDistance_);
         lastDistance_ = distance;
     }
     float Distance() const override { return path_.length(); }
@@ -73,38 +80,26 @@ public:
 private:
     Vector3 Read(const Transform& t) const { return local_ ? t.localPosition() : t.position(); }
 
-    // Looks a little ahead along the path (behind when running backwards) and turns the object to
-    // face that way.
-    void Orient(Transform& t, float distance, const Vector3& here, bool backwards) const {
+    // Looks a little ahead along the path (behind when running backwards): the rotation that faces
+    // that way, none when there is no way to face.
+    std::optional<Quaternion> Orientation(float distance, const Vector3& here, bool backwards) const {
         const float length = path_.length();
         const float step = std::max(length * 0.01f, 1e-4f);
         Vector3 direction = distance + step <= length ? path_.PointAt(distance + step) - here
                                                       : here - path_.PointAt(distance - step);
         if (backwards) direction = direction * -1.f;
-        if (direction.sqrMagnitude() < 1e-12f) return;
+        if (direction.sqrMagnitude() < 1e-12f) return std::nullopt;
         switch (mode_) {
-            case PathMode::Full3D:
-                SetRotation(t, Quaternion::LookRotation(direction, Vector3::up()));
-                break;
-            case PathMode::TopDown2D:
-                SetRotation(t, TurnTowards(direction.x, direction.y));
-                break;
+            case PathMode::Full3D: return Quaternion::LookRotation(direction, Vector3::up());
+            case PathMode::TopDown2D: return TurnTowards(direction.x, direction.y);
             case PathMode::Sidescroller2D: {
                 const float yaw = direction.x < 0.f ? 180.f : 0.f;
                 const float tilt = std::atan2(direction.y, std::fabs(direction.x)) * kRadToDeg;
-                SetRotation(t, Quaternion::Euler(0.f, yaw, tilt));
-                break;
+                return Quaternion::Euler(0.f, yaw, tilt);
             }
-            case PathMode::Ignore:
-                break;
+            case PathMode::Ignore: break;
         }
-    }
-    void SetRotation(Transform& t, const Quaternion& q) const {
-        if (local_) {
-            t.SetLocalRotation(q);
-        } else {
-            t.SetRotation(q);
-        }
+        return std::nullopt;
     }
 
     Ref<Transform> ref_;

@@ -1,11 +1,12 @@
 #pragma once
 // Zorv::ApplicationEventAgent: turns the platform's application signals into framework events.
 //
-//   Zorv::ApplicationEventAgent::OnPause() += {this, &Game::HandleAppPause};   // makes the agent
+//   Zorv::ApplicationEventAgent::OnPause += {this, &Game::HandleAppPause};   // makes the agent
 //
 // Subscribing through OnPause/OnFocus/OnQuit makes sure the agent exists (it sits on the service
 // container and hears the runtime's OnAppPause/OnAppFocus/OnAppQuit hooks). The quit hook saves the
 // preference store whether or not anybody listens. Main thread only; the events are process-wide.
+#include "framework/events/event_accessor.hpp"
 #include "framework/events/safe_event.hpp"
 #include "framework/services/agent_object.hpp"
 
@@ -17,19 +18,25 @@ public:
     static inline SafeEvent<void(bool)> applicationFocus;
     static inline SafeEvent<void()> applicationQuit;
 
-    // The events, for subscribing (ensures the agent); unsubscribe on the fields themselves or here.
-    static SafeEvent<void(bool)>& OnPause() {
+    // Subscribing makes sure the agent exists; unsubscribing only removes the handler.
+    static void AddOnPause(const SafeEvent<void(bool)>::Handler& handler) {
         CheckAgent();
-        return applicationPause;
+        applicationPause += handler;
     }
-    static SafeEvent<void(bool)>& OnFocus() {
+    static void RemoveOnPause(const SafeEvent<void(bool)>::Handler& handler) { applicationPause -= handler; }
+    static void AddOnFocus(const SafeEvent<void(bool)>::Handler& handler) {
         CheckAgent();
-        return applicationFocus;
+        applicationFocus += handler;
     }
-    static SafeEvent<void()>& OnQuit() {
+    static void RemoveOnFocus(const SafeEvent<void(bool)>::Handler& handler) { applicationFocus -= handler; }
+    static void AddOnQuit(const SafeEvent<void()>::Handler& handler) {
         CheckAgent();
-        return applicationQuit;
+        applicationQuit += handler;
     }
+    static void RemoveOnQuit(const SafeEvent<void()>::Handler& handler) { applicationQuit -= handler; }
+    static inline const EventAccessor<void(bool)> OnPause{&AddOnPause, &RemoveOnPause};
+    static inline const EventAccessor<void(bool)> OnFocus{&AddOnFocus, &RemoveOnFocus};
+    static inline const EventAccessor<void()> OnQuit{&AddOnQuit, &RemoveOnQuit};
     static void CheckAgent() { AgentObject<ApplicationEventAgent>::CheckAgent(); }
 
     void OnAppPause(bool pause) override;

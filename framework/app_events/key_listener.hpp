@@ -2,8 +2,8 @@
 // Zorv::KeyListener: raises an event when a watched key goes down. Escape (the phone's back
 // button) is watched from the start.
 //
-//   void OnActivate() override { Zorv::KeyListener::AddOnKeyPressed({this, &Menu::OnKey}); }
-//   void OnDeactivate() override { Zorv::KeyListener::RemoveOnKeyPressed({this, &Menu::OnKey}); }
+//   void OnActivate() override { Zorv::KeyListener::OnKeyPressed += {this, &Menu::OnKey}; }
+//   void OnDeactivate() override { Zorv::KeyListener::OnKeyPressed -= {this, &Menu::OnKey}; }
 //   Zorv::KeyListener::AddKey(engine::KeyCode::F12, {this, &Tool::Capture});
 //
 // The agent ticks only while somebody listens (the last removal turns its tick off, the next
@@ -12,6 +12,7 @@
 #include <list>
 
 #include "engine/input/key_code.hpp"
+#include "framework/events/event_accessor.hpp"
 #include "framework/events/safe_event.hpp"
 #include "framework/services/agent_object.hpp"
 
@@ -27,6 +28,9 @@ public:
     // Subscribes (making and enabling the agent) / unsubscribes (disabling it when nobody is left).
     static void AddOnKeyPressed(const Handler& handler);
     static void RemoveOnKeyPressed(const Handler& handler);
+    // The same two as an event.
+    static inline const EventAccessor<void(engine::KeyCode)> OnKeyPressed{&KeyListener::AddOnKeyPressed,
+                                                                         &KeyListener::RemoveOnKeyPressed};
     // Watches `key` (once however often added) and, with a handler, subscribes it.
     static void AddKey(engine::KeyCode key, const Handler& on_pressed = nullptr);
     static void RemoveKey(engine::KeyCode key);

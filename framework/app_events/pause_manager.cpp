@@ -39,7 +39,7 @@ void PauseManager::OnAppPauseChanged(bool pause) {
 
 void PauseManager::StaticAwake() {
     AwakeStatic::Done("Zorv::PauseManager");
-    ApplicationEventAgent::OnPause() += &PauseManager::OnAppPauseChanged;
+    ApplicationEventAgent::OnPause += &PauseManager::OnAppPauseChanged;
 }
 
 void PauseManager::ResetForTests() {

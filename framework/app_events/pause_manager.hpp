@@ -2,7 +2,7 @@
 // Zorv::PauseManager: the game pause: time scale 0 and the audio listener paused.
 //
 //   Zorv::PauseManager::SetPause(true);                           // the player asked (pause button)
-//   Zorv::PauseManager::OnPause() += {this, &Panel::HandlePause};  // told of every change
+//   Zorv::PauseManager::OnPause += {this, &Panel::HandlePause};    // told of every change
 //
 // Two kinds of pause: one the player asks for (SetPause, TogglePause: recorded in game_paused), and
 // one the operating system causes by sending the app to the background (raised through
@@ -31,7 +31,8 @@ public:
     static inline bool game_paused = false;
     static inline bool paused = false;
 
-    static SafeEvent<void(bool)>& OnPause() { return pauseEvent; }
+    // The pause event for subscribing (no agent involved).
+    static inline SafeEvent<void(bool)>& OnPause = pauseEvent;
 
     // A pause or resume the player asked for.
     static void SetPause(bool pause) { SetPause(pause, true); }

@@ -46,7 +46,11 @@ bool Utils::HasTimePassed(std::string_view key, std::chrono::milliseconds delay,
     std::int64_t stamp = 0;
     auto [end, error] = std::from_chars(stored.data(), stored.data() + stored.size(), stamp);
     if (error != std::errc() || end != stored.data() + stored.size()) return defVal;
-    return engine::Clock::NowUtcMs() > stamp + delay.count();
+    // A stamp from a damaged or edited file can sit at the clock's ends; past them the deadline
+    // is never reached (or always passed), with no overflow.
+    std::int64_t deadline = 0;
+    if (__builtin_add_overflow(stamp, delay.count(), &deadline)) return delay.count() < 0;
+    return engine::Clock::NowUtcMs() > deadline;
 }
 
 std::string Utils::UnencodeHtml(std::string_view text) {

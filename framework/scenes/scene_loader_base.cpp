@@ -205,6 +205,10 @@ void RegisterSceneStartup() {
 
 // --- offers ---
 
+void SceneLoaderBase::UnregisterSceneOffer(const std::string& fullName) {
+    std::erase_if(OfferClasses(), [&](const OfferClass& known) { return known.fullName == fullName; });
+}
+
 void SceneLoaderBase::RegisterSceneOffer(std::string fullName, SceneOfferFactory factory) {
     if (!factory) return;
     for (OfferClass& known : OfferClasses()) {

@@ -126,6 +126,8 @@ public:
     static bool TrySetPreviousSceneName(const std::string& scene);
     // The static table of offer classes created once per run when the list is first needed.
     static void RegisterSceneOffer(std::string fullName, SceneOfferFactory factory);
+    // Forgets a registered offer class (tests that register their own).
+    static void UnregisterSceneOffer(const std::string& fullName);
 
     // --- loadables ---
     static void AddLoadable(const std::shared_ptr<ILoadable>& loadable);

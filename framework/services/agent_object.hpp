@@ -54,7 +54,8 @@ protected:
     }
 
     static void CheckAgent() {
-        if (!agent) ServiceContainer::AddComponent<T>();
+        // Set here, not only in OnCreate: inside a scene build OnCreate runs when the build ends.
+        if (!agent) agent = &ServiceContainer::AddComponent<T>();
     }
 
     // Makes the agent from the template at `path` when none exists; false (and a warning) when

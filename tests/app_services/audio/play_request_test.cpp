@@ -312,3 +312,51 @@ TEST_F(ExtensionsTest, SettersByStreamGroupOnStoredAndFreshRequests) {
 }
 
 }  // namespace
+
+namespace {
+
+using LoggingTest = audio_test::AudioTest;
+
+int Count(const engine::testing::Harness& h, engine::LogLevel level, std::string_view fragment) {
+    int n = 0;
+    for (const engine::LogMessage& m : h.logs()) n += m.level == level && m.text.find(fragment) != std::string::npos;
+    return n;
+}
+
+// A completion listener on an endless sound is never called: the Editor platform says so, once
+// for the request and once for the handle; the sound still takes the listener.
+TEST_F(LoggingTest, CompletionListenerOnAnEndlessSoundWarnsOnTheEditorPlatform) {
+    for (auto platform : {engine::RuntimePlatform::Android, engine::RuntimePlatform::Editor}) {
+        ASSERT_TRUE(engine::Application::SetPlatform(platform));
+        h.ClearLogs();
+        int stops = 0;
+        PlayingSound sound = AudioControllerBase::Play("b").Loop(true).OnComplete([] {}).Start();
+        sound.OnComplete([] {}).OnStop([&] { ++stops; });
+        const int expected = platform == engine::RuntimePlatform::Editor ? 2 : 0;
+        EXPECT_EQ(Count(h, engine::LogLevel::Error, "while the sound is in the loop"), expected);
+        sound.Stop();
+        EXPECT_EQ(stops, 1);
+    }
+}
+
+// Debug lines only with audio_controller_debug; errors always; the tag is coloured on the Editor.
+TEST_F(LoggingTest, DebugLinesFollowTheSettingsSwitch) {
+    for (bool debug : {false, true}) {
+        Zorv::ZorvSettingsData settings;
+        settings.audio_controller_debug = debug;
+        Zorv::ZorvSettings::SetForTests(settings);
+        h.ClearLogs();
+        AudioController::PlaySound("b", StreamGroup::FX);
+        AudioControllerBase::StopSound("b");
+        AudioControllerBase::Play("a").Group(9).Start();
+        // Every group is asked, and each says so.
+        EXPECT_EQ(Count(h, engine::LogLevel::Info, "Audio ► StopSound b with fade 0"), debug ? 3 : 0);
+        EXPECT_EQ(Count(h, engine::LogLevel::Info, "Audio: [FX] AudioSources [b] Play"), debug ? 1 : 0);
+        EXPECT_EQ(Count(h, engine::LogLevel::Exception, "Audio Groups are not initialized!"), 1);
+    }
+    EXPECT_EQ(AudioControllerBase::logTag(), "Audio ► ");
+    ASSERT_TRUE(engine::Application::SetPlatform(engine::RuntimePlatform::Editor));
+    EXPECT_EQ(AudioControllerBase::logTag(), "<color=#9200E1><b>Audio ► </b></color>");
+}
+
+}  // namespace

@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "demos/audio_demo.hpp"
+#include "demos/effects_demo.hpp"
 #include "demos/fade_demo.hpp"
 #include "demos/message_demo.hpp"
 #include "demos/physics_demo.hpp"
 #include "demos/placeholder_menu.hpp"
 #include "demos/render_demo.hpp"
+#include "demos/tutorial_demo.hpp"
 #include "demos/ui_demo.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/frame_renderer.hpp"
@@ -32,6 +34,7 @@
 #include "engine/testing/picture_compare.hpp"
 #include "framework/fade/service_fade_screen.hpp"
 #include "framework/messages/message_templates.hpp"
+#include "toolkit/tutorials/finger_template.hpp"
 
 namespace {
 
@@ -55,6 +58,8 @@ const std::vector<SceneCase>& Cases() {
         {"FadeDemo", [] { Zorv::RegisterFadeTemplates(); Zorv::RegisterFadeDemo(); }, 61, false},
         {"MessageDemo", [] { Zorv::RegisterMessageTemplates(); Zorv::RegisterMessageDemo(); }, 60, false},
         {"AudioDemo", [] { app::RegisterAudioDemo(); }, 30, false},
+        {"TutorialDemo", [] { Zorv_Tutorials::RegisterFingerTemplate(); RegisterTutorialDemo(); }, 90, false},
+        {"EffectsDemo", [] { RegisterEffectsDemo(); }, 120, false},
     };
     return cases;
 }
@@ -98,7 +103,7 @@ TEST_P(ScenePictures, TheFastWayMatchesThePlainWay) {
     EXPECT_TRUE(s.Matches()) << c.scene << " against " << file << ": " << s.Describe();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryDemoScene, ScenePictures, ::testing::Range<std::size_t>(0, 7),
+INSTANTIATE_TEST_SUITE_P(EveryDemoScene, ScenePictures, ::testing::Range<std::size_t>(0, Cases().size()),
                          [](const ::testing::TestParamInfo<std::size_t>& info) {
                              return std::string(Cases()[info.param].scene);
                          });

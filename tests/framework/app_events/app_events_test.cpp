@@ -30,7 +30,7 @@ public:
         Reset();
         for (const char* scene : {"Home", "Other"}) engine::SceneManager::RegisterScene(scene, [](engine::Scene) {});
         h.Start("Home");
-        PauseManager::OnPause() += Handler("record", [this](bool p) { pauses.push_back(p); });
+        PauseManager::OnPause += Handler("record", [this](bool p) { pauses.push_back(p); });
     }
     void TearDown() override {
         Reset();
@@ -125,8 +125,8 @@ TEST_F(AppEvents, QuitSavesThePreferencesEvenWithoutListeners) {
 
     int quits = 0;
     std::vector<bool> focus;
-    Zorv::ApplicationEventAgent::OnQuit() += Zorv::SafeEvent<void()>::Handler("q", [&] { ++quits; });
-    Zorv::ApplicationEventAgent::OnFocus() += Handler("f", [&](bool f) { focus.push_back(f); });
+    Zorv::ApplicationEventAgent::OnQuit += Zorv::SafeEvent<void()>::Handler("q", [&] { ++quits; });
+    Zorv::ApplicationEventAgent::OnFocus += Handler("f", [&](bool f) { focus.push_back(f); });
     h.world().SendAppFocus(false);
     h.world().SendAppQuit();
     EXPECT_EQ(quits, 1);
@@ -143,7 +143,7 @@ protected:
 };
 
 TEST_F(Keys, WatchedKeysRaiseOncePerPressInTheOrderAdded) {
-    Zorv::KeyListener::AddOnKeyPressed(Recorder());
+    Zorv::KeyListener::OnKeyPressed += Recorder();
     Zorv::KeyListener::AddKey(KeyCode::F12);
     Zorv::KeyListener::AddKey(KeyCode::F12);
     Zorv::KeyListener::AddKey(KeyCode::Escape);
@@ -175,7 +175,7 @@ TEST_F(Keys, TheListenerTicksOnlyWhileSomebodyListens) {
     Zorv::KeyListener::AddOnKeyPressed(Recorder());
     ASSERT_TRUE(Zorv::KeyListener::agent);
     EXPECT_TRUE(Zorv::KeyListener::agent->enabled());
-    Zorv::KeyListener::RemoveOnKeyPressed(Recorder());
+    Zorv::KeyListener::OnKeyPressed -= Recorder();
     EXPECT_FALSE(Zorv::KeyListener::agent->enabled());
     h.Key(KeyCode::Escape);
     EXPECT_TRUE(pressed.empty());
@@ -201,7 +201,7 @@ TEST_F(AppEvents, OrientationChangesAreRaisedOnlyWhereTheDeviceTurnsBothWays) {
     EXPECT_FALSE(Zorv::OrientationMonitor::changed);
 
     engine::Screen::autorotateToPortrait = true;
-    Zorv::OrientationMonitor::AddOnOrientationChanged(counter);
+    Zorv::OrientationMonitor::OnOrientationChanged += counter;
     EXPECT_TRUE(Zorv::OrientationMonitor::IsLandscape());
     struct Turn {
         engine::ScreenOrientation to;

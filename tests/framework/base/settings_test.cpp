@@ -26,11 +26,14 @@ std::filesystem::path SettingsRoot(const engine::testing::Harness& h, const std:
     std::filesystem::create_directories(root);
     if (!text.empty()) std::ofstream(root / "ProjectSettings.json") << text;
     engine::Resources::SetRoot(root);
+    Zorv::ZorvSettings::ResetForTests();  // the next access reads this folder's file
     return root;
 }
 
 TEST(ZorvSettings, ShippedFileHoldsTheDefaults) {
     engine::testing::Harness h;
+    engine::Resources::SetRoot({});
+    Zorv::ZorvSettings::ResetForTests();
     const Zorv::ZorvSettingsData& s = Zorv::ZorvSettings::settings();
     const Zorv::ZorvSettingsData d;
     EXPECT_EQ(h.CountLogs(engine::LogLevel::Error), 0);

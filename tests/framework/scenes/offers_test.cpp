@@ -249,6 +249,8 @@ TEST_F(OfferBaseTest, RegisteredOfferClassesAreCreatedOnceWhenTheListIsFirstNeed
     EXPECT_EQ(SceneLoaderBase::FindOffer<RateOffer>(), found);
     EXPECT_EQ(SceneLoaderBase::offers()->size(), 1u);
     EXPECT_TRUE(h.HasLog(engine::LogLevel::Exception, "SceneLoader ► create offer"));
+    SceneLoaderBase::UnregisterSceneOffer("Tests::RateOffer");
+    SceneLoaderBase::UnregisterSceneOffer("Tests::Broken");
 }
 
 // --- screen sleep ---

@@ -54,6 +54,23 @@ TEST(ServiceContainer, DestroyedAgentIsMadeAgain) {
     EXPECT_TRUE(TestAgent::agent);
 }
 
+TEST(ServiceContainer, AnAgentMadeWhileASceneIsBuiltIsThereAtOnce) {
+    engine::testing::Harness h;
+    h.Start();
+    TestAgent* first = nullptr;
+    {
+        engine::World::ActivationBatch batch(h.world());  // hooks wait, as in a scene builder
+        TestAgent::CheckAgent();
+        first = TestAgent::agent.get();
+        ASSERT_NE(first, nullptr);
+        TestAgent::CheckAgent();
+        EXPECT_EQ(TestAgent::agent.get(), first);
+    }
+    EXPECT_EQ(TestAgent::agent.get(), first);
+    EXPECT_EQ(Zorv::ServiceContainer::ContainerObject().GetComponents<TestAgent>().size(), 1u);
+    EXPECT_TRUE(first->isActiveAndEnabled());
+}
+
 TEST(ServiceContainer, AgentsRefuseToDestroyTheContainer) {
     engine::testing::Harness h;
     h.Start();

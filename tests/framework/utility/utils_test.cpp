@@ -86,6 +86,13 @@ TEST_F(TimeStamps, HasTimePassedAfterTheDelayOnly) {
     engine::Clock::SetNowForTests(1'700'000'000'000 + 25 * hour);
     EXPECT_FALSE(Utils::HasTimePassed("Reward", 2, true));
 
+    // Stamps at the clock's ends: the deadline lies past the end, never reached, without overflow.
+    engine::Prefs::SetString("Reward", "9223372036854775807");
+    EXPECT_FALSE(Utils::HasTimePassed("Reward", 1, true));
+    engine::Prefs::SetString("Reward", "-9223372036854775808");
+    EXPECT_TRUE(Utils::HasTimePassed("Reward", 1, false));
+    EXPECT_TRUE(Utils::HasTimePassed("Reward", -1, false)) << "a negative delay before the clock's start";
+
     for (const char* damaged : {"yesterday", "12abc", " "}) {
         engine::Prefs::SetString("Reward", damaged);
         EXPECT_TRUE(Utils::HasTimePassed("Reward", 1, true)) << damaged;
