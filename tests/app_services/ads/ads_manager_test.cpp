@@ -379,6 +379,19 @@ TEST_F(AdsTest, AServiceStartedAfreshLeavesNoStaleManager) {
     EXPECT_EQ(AdsManager::current(), &engine::AdNetwork::Current());
 }
 
+TEST_F(AdsTest, ASecondCreationKeepsOneSetOfHandlers) {
+    CreateAndLoad();
+    AdsManager::CreateManager();  // the consent wait and the start may both ask
+    EXPECT_TRUE(h.HasLog(LogLevel::Warning, "Create manager skipped: the manager exists already"));
+    int closed = 0;
+    AdsManager::OnInterstitialClosed() += Zorv::SafeEvent<void()>::Handler::Lambda([&] { ++closed; });
+    AdsManager::ShowInterstitial();
+    h.Step();
+    ASSERT_TRUE(network->PressCloseButton());
+    h.Step(2);
+    EXPECT_EQ(closed, 1);
+}
+
 TEST_F(AdsTest, ABannerPositionSetBeforeCreationIsAppliedAtCreation) {
     AdsManager::SetBannerPosition(AdPosition::TopRight);
     EXPECT_TRUE(h.HasLog(LogLevel::Warning, "Ads ► SetBannerPosition TopRight failed: Ads Manager Bridge not intialized"));
