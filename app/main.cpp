@@ -12,6 +12,7 @@
 #include "engine/core/log.hpp"
 #include "engine/runtime/runtime.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/platform/quit_signal.hpp"
 #include "engine/storage/folders.hpp"
 
 namespace {
@@ -21,11 +22,19 @@ constexpr const char* kUsage =
     "  --headless            run without a window, with a fixed 1/60 s frame step\n"
     "  --frames N            stop after N frames\n"
     "  --scene NAME          build NAME as the first scene instead of \"InitScene\"\n"
+    "  --size WxH            window size, or the headless screen, in pixels (default 1280x720)\n"
     "  --screenshot FILE     write a PNG of the last frame (or, with --screenshot-at, FILE-N.png)\n"
-    "  --screenshot-at N     take a screenshot after frame N (repeatable)\n"
+    "  --screenshot-at N     take the screenshot after frame N instead (repeatable; needs --screenshot)\n"
     "  --platform NAME       behave as on NAME (Android, IPhonePlayer, LinuxPlayer, ...; default Android)\n"
     "  --data-dir DIR        keep saves and caches below DIR\n"
-    "  --help                show this text\n";
+    "  --help                show this text\n"
+    "Exit status: 0 when the game ended normally, 1 when it could not run (no display) or a\n"
+    "screenshot could not be written, 2 for a bad command line. SIGTERM and SIGINT end the game as\n"
+    "closing its window does.\n";
+
+// Sizes a window or a headless screen may take, in pixels per side.
+constexpr int kMinSide = 16;
+constexpr int kMaxSide = 16384;
 
 bool ParseInt(std::string_view text, int& out) {
     try {
@@ -39,10 +48,23 @@ bool ParseInt(std::string_view text, int& out) {
     }
 }
 
+// "800x360" -> 800, 360.
+bool ParseSize(std::string_view text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    int w = 0, h = 0;
+    if (!ParseInt(text.substr(0, x), w) || !ParseInt(text.substr(x + 1), h)) return false;
+    if (w < kMinSide || h < kMinSide || w > kMaxSide || h > kMaxSide) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::RunOptions options;
+    engine::WindowConfig window;
     bool headless = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
@@ -63,6 +85,12 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "--frames needs a whole number of frames\n");
                 return 2;
             }
+        } else if (arg == "--size") {
+            if (!ParseSize(value(arg), window.width, window.height)) {
+                std::fprintf(stderr, "--size needs WIDTHxHEIGHT in pixels, each from %d to %d (e.g. 800x360)\n", kMinSide,
+                             kMaxSide);
+                return 2;
+            }
         } else if (arg == "--scene") {
             options.zeroScene = value(arg);
         } else if (arg == "--screenshot") {
@@ -78,27 +106,33 @@ int main(int argc, char** argv) {
             const char* name = value(arg);
             if (!engine::Application::SetPlatform(name)) return 2;
         } else if (arg == "--data-dir") {
-            engine::Folders::SetDataRoot(value(arg));
+            const std::string_view dir = value(arg);
+            if (dir.empty()) {
+                std::fprintf(stderr, "--data-dir needs a folder\n");
+                return 2;
+            }
+            engine::Folders::SetDataRoot(std::string(dir));
         } else {
             std::fprintf(stderr, "Unknown option %s\n%s", argv[i], kUsage);
             return 2;
         }
     }
 
+    if (!options.screenshotFrames.empty() && options.screenshotPath.empty()) {
+        std::fprintf(stderr, "--screenshot-at needs --screenshot FILE to name the pictures\n");
+        return 2;
+    }
+
     app::RegisterEverything();
 
-    std::unique_ptr<engine::Backend> backend;
-    if (!headless) {
-        backend = engine::CreateSdlBackend();
-        if (!backend->Open(engine::WindowConfig{})) {
-            engine::Log::Warning("No window could be opened; running headless");
-            backend.reset();
-        }
+    // Without a display the game does not start (a window nobody sees would run for ever); it never
+    // picks another way to show itself than the one asked for.
+    std::unique_ptr<engine::Backend> backend = headless ? engine::CreateNullBackend() : engine::CreateSdlBackend();
+    if (!backend->Open(window)) {
+        std::fputs("no display: run with --headless\n", stderr);
+        return 1;
     }
-    if (!backend) {
-        backend = engine::CreateNullBackend();
-        backend->Open(engine::WindowConfig{});
-    }
+    engine::QuitSignal::Install();
     // The renderer, the immediate GUI and the test ads' overlay take part in every frame.
     app::InstallFrameSystems();
     if (backend->isHeadless()) app::PrepareHeadlessRun();

@@ -9,8 +9,9 @@
 //
 // Goals: start-up under 100 ms; a switch under 5 ms.
 // Each run is a child process of its own (fresh process-wide state, a fresh data folder, so the
-// language is detected and stored as on a first launch); the best start-up of kRuns counts, and the
-// median switch of all runs.
+// language is detected and stored as on a first launch); the best start-up of kRuns counts. The
+// first switch of a run reads the other language's clips for the first time and is shown apart
+// from the later ones.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -143,6 +144,7 @@ int main() {
     app::RegisterEverything();
     app::InstallFrameSystems();
     double bestStartup = -1;
+    std::vector<double> firsts;
     std::vector<double> switches;
     for (int run = 0; run < kRuns; ++run) {
         Result r = RunOnce();
@@ -151,11 +153,16 @@ int main() {
             return 1;
         }
         bestStartup = bestStartup < 0 ? r.startupMs : std::min(bestStartup, r.startupMs);
-        switches.insert(switches.end(), r.switchMs.begin(), r.switchMs.end());
+        firsts.push_back(r.switchMs.front());
+        switches.insert(switches.end(), r.switchMs.begin() + 1, r.switchMs.end());
     }
     std::sort(switches.begin(), switches.end());
+    std::sort(firsts.begin(), firsts.end());
     std::printf("start-up to the first interactive frame: %.2f ms (goal under 100 ms)\n", bestStartup);
-    std::printf("language switch: median %.3f ms, slowest %.3f ms (goal under 5 ms)\n", switches[switches.size() / 2],
-                switches.back());
+    std::printf("first language switch (the other language's clips read for the first time): best %.3f ms, "
+                "median %.3f ms (goal under 5 ms)\n",
+                firsts.front(), firsts[firsts.size() / 2]);
+    std::printf("later language switches: median %.3f ms, slowest %.3f ms (goal under 5 ms)\n",
+                switches[switches.size() / 2], switches.back());
     return 0;
 }

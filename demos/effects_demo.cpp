@@ -128,7 +128,6 @@ void BuildEffectsDemo(engine::Scene) {
     const Vector3 sunAt{-3.f, -0.3f, 0.f};
     GameObject& sun = Thing("Sun", nullptr, sunAt, 1.f);
     Sprite(sun, "Effects/sun", "Item", 5);
-    sun.AddComponent<Pulsation>();
 
     // Three orbits: about the sun in the world, in a pivot's space, and from where it starts.
     GameObject& planetA = Thing("PlanetA", nullptr, {sunAt.x + 2.2f, sunAt.y, 0.f}, 0.28f);
@@ -156,11 +155,18 @@ void BuildEffectsDemo(engine::Scene) {
     orbitC.radius = 0.9f;
     orbitC.speed = 1.6f;
 
-    for (int i = 0; i < 2; ++i) {
-        GameObject& star = Thing(i == 0 ? "PulseStar0" : "PulseStar1", nullptr, {4.2f + 2.6f * i, -2.4f + 0.8f * i, 0.f}, 1.f);
-        GameObject& picture = Thing("Picture", &star.transform(), star.transform().position(), 0.8f);
+    // Three stars pulse: one breathes (Pulsation), two swell and shrink (Pulse).
+    const char* pulseNames[] = {"BreathingStar", "PulseStar0", "PulseStar1"};
+    const Vector3 pulseAt[] = {{1.2f, 3.2f, 0.f}, {7.4f, 0.8f, 0.f}, {6.8f, -1.6f, 0.f}};
+    for (int i = 0; i < 3; ++i) {
+        GameObject& star = Thing(pulseNames[i], nullptr, pulseAt[i], 1.f);
+        GameObject& picture = Thing("Picture", &star.transform(), pulseAt[i], 0.5f);
         Sprite(picture, "Demo/star", "Item", 9);
-        star.AddComponent<Pulse>();
+        if (i == 0) {
+            star.AddComponent<Pulsation>();
+        } else {
+            star.AddComponent<Pulse>();
+        }
     }
 
     GameObject& revealRoot = Thing("Reveal", nullptr, {5.f, 3.1f, 0.f}, 1.f);

@@ -48,9 +48,13 @@ public:
         labels.push_back({engine::Ref<engine::Text>(&text), std::move(key), std::move(fallback)});
         Refresh();
     }
+    // Until a table is loaded (a scene built before start-up ends) the English text stands.
     void Refresh() {
-        for (Label& label : labels)
-            if (label.text) label.text->text = Zorv::LocalizationManager::GetString(label.key, label.fallback);
+        const bool table = Zorv::LocalizationManager::localization_text() != nullptr;
+        for (Label& label : labels) {
+            if (!label.text) continue;
+            label.text->text = table ? Zorv::LocalizationManager::GetString(label.key, label.fallback) : label.fallback;
+        }
     }
 
     std::vector<Label> labels;

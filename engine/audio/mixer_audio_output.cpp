@@ -3,6 +3,7 @@
 // changes the runtime's clock of a source, not what is heard.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <string>
 #include <unordered_map>
@@ -19,9 +20,26 @@ constexpr int kChannels = 64;
 constexpr int kFrequency = 44100;  // Hz
 constexpr int kBufferFrames = 1024;
 
+// ALSA prints its own lines to stderr for every device it cannot find (nine of them on a machine
+// with no sound card), before SDL gives up; the output says it once, in its warning. ALSA is loaded
+// by SDL at run time, so its error handler is set the same way: through the loaded library.
+void QuietAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa() {
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(ErrorHandler);
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;  // no ALSA: nothing of it can print
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&QuietAlsaErrors);
+}
+
 class MixerAudioOutput final : public AudioOutput {
 public:
     bool Open(std::string& why) {
+        SilenceAlsa();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             why = SDL_GetError();
             return false;

@@ -473,4 +473,11 @@ Event<>& SceneManager::beforeSingleActivation() {
     return event;
 }
 
+void SceneManager::ResetForTests() {
+    BuildList().clear();
+    Events().activeSceneChanged.Clear();
+    Events().sceneLoaded.Clear();
+    Events().sceneUnloaded.Clear();
+}
+
 }  // namespace engine

@@ -55,6 +55,11 @@ public:
     // Raised in a Single-mode activation after the old scenes are gone and before the new one is
     // built (physics resets its gravity here).
     static Event<>& beforeSingleActivation();
+
+    // Forgets the build list and every listener of the three scene-change events (tests start each
+    // case from an empty registry); the engine's own beforeSingleActivation hooks stay. Call it with
+    // no World running.
+    static void ResetForTests();
 };
 
 }  // namespace engine

@@ -35,6 +35,8 @@ void Templates::Register(std::string path, TemplateBuilder builder) {
     entry.built = nullptr;
 }
 
+void Templates::Clear() { Registry().clear(); }
+
 bool Templates::Has(std::string_view path) { return Registry().find(path) != Registry().end(); }
 
 GameObject* Templates::Load(std::string_view path) {

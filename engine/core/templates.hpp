@@ -24,6 +24,8 @@ public:
     // Every template under a folder prefix ("Effects" finds "Effects/Star"), in path order.
     static std::vector<GameObject*> LoadAll(std::string_view folder);
     static std::vector<std::string> Paths(std::string_view folder);
+    // Forgets every registered template (tests start each case from an empty registry).
+    static void Clear();
 };
 
 }  // namespace engine

@@ -68,6 +68,13 @@ std::optional<Url> Url::Parse(std::string_view text, std::string* whyNot) {
             Fail(whyNot, "malformed address: no host after " + scheme + "://");
             return std::nullopt;
         }
+        // "https://:80/" or "https://user@:80/" name a port but no host.
+        std::string_view authority = rest.substr(2, rest.find_first_of("/?#", 2) - 2);
+        if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+        if (authority.empty() || authority.front() == ':') {
+            Fail(whyNot, "malformed address: no host after " + scheme + "://");
+            return std::nullopt;
+        }
     }
     UrlHandle handle(curl_url());
     if (!handle) {

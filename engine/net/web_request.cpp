@@ -22,6 +22,15 @@ constexpr int kPumpOrder = 50;
 constexpr int kConnectTimeoutSeconds = 30;
 constexpr const char* kWebSchemes = "http,https";
 
+}  // namespace
+
+const char* RedirectSchemesFor(std::string_view url) {
+    // An https request never goes on over plain http: its privacy would end at the redirect.
+    return Url::SchemeOf(url) == "https" ? "https" : kWebSchemes;
+}
+
+namespace {
+
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -200,6 +209,10 @@ WebRequestPump::~WebRequestPump() {
 void WebRequestPump::Finish(WebRequest& request, WebRequestAsyncOperation* operation, WebRequestResult result,
                             std::string error) {
     if (request.done_) return;
+    // A transfer that failed half-way may have read some headers; none of them describe a reply.
+    if (result != WebRequestResult::Success && result != WebRequestResult::ProtocolError) {
+        request.responseHeaders_.clear();
+    }
     request.result_ = result;
     request.error_ = std::move(error);
     request.done_ = true;
@@ -245,7 +258,7 @@ void WebRequestPump::Configure(Transfer& transfer) {
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kWebSchemes);
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kWebSchemes);
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, RedirectSchemesFor(request.url_));
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.redirectLimit > 0 ? 1L : 0L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(request.redirectLimit, 0)));
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -384,7 +397,9 @@ void WebRequestPump::Classify(Transfer& transfer, CURLcode code, WebRequestResul
             fail(WebRequestResult::ConnectionError, "Unable to complete SSL connection");
             return;
         case CURLE_UNSUPPORTED_PROTOCOL:
-            fail(WebRequestResult::ConnectionError, "Refused scheme (only http and https are fetched)");
+            fail(WebRequestResult::ConnectionError, std::string(RedirectSchemesFor(request.url_)) == "https"
+                                                        ? "Refused scheme (an https request follows https only)"
+                                                        : "Refused scheme (only http and https are fetched)");
             Log::Error("WebRequest: " + request.url_ + ": " + error);
             return;
         case CURLE_TOO_MANY_REDIRECTS:
@@ -499,9 +514,17 @@ void WebRequest::SetRequestHeader(std::string_view name, std::string_view value)
         Log::Error("WebRequest: '" + std::string(name) + "' is not a valid header name; ignored");
         return;
     }
-    if (value.find_first_of("\r\n") != std::string_view::npos || value.find('\0') != std::string_view::npos) {
+    if (value.find_first_of("\r\n") != std::string_view::npos) {
         Log::Error("WebRequest: the value of header '" + std::string(name) + "' holds a line break; ignored");
         return;
+    }
+    // Tab is the only control byte a header value may hold.
+    for (char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t') || byte == 0x7f) {
+            Log::Error("WebRequest: the value of header '" + std::string(name) + "' holds a control character; ignored");
+            return;
+        }
     }
     const std::string trimmed(Trim(value));
     for (auto& [existing, existingValue] : requestHeaders_) {

@@ -146,4 +146,8 @@ private:
     std::string error_;
 };
 
+// The schemes a request to `url` may be redirected to: https only from an https address, http or
+// https from an http one.
+const char* RedirectSchemesFor(std::string_view url);
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "engine/backend/backend.hpp"
@@ -18,14 +19,17 @@ Runtime::ScreenshotWriter& Writer() {
     return writer;
 }
 
-std::string ScreenshotPathForFrame(const std::string& base, int frame, bool several) {
-    if (!several) return base;
-    std::size_t dot = base.rfind('.');
-    std::string stem = dot == std::string::npos ? base : base.substr(0, dot);
-    std::string ext = dot == std::string::npos ? ".png" : base.substr(dot);
-    return stem + "-" + std::to_string(frame) + ext;
-}
 }  // namespace
+
+std::string ScreenshotPathForFrame(const std::string& base, int frame) {
+    // Only the file's own name has an extension; a dot in a folder's name ("v1.0/") is no dot of it.
+    const std::filesystem::path path(base);
+    const std::filesystem::path extension = path.filename().extension();
+    std::filesystem::path numbered = path;
+    numbered.replace_filename(path.stem().string() + "-" + std::to_string(frame) +
+                              (extension.empty() ? std::string(".png") : extension.string()));
+    return numbered.string();
+}
 
 namespace {
 std::vector<std::function<void()>>& WorldInstallers() {
@@ -73,6 +77,7 @@ int Runtime::Run(Backend& backend, const RunOptions& options) {
     auto last = Clock::now();
     auto nextFrame = last;
     const bool severalShots = !options.screenshotFrames.empty();
+    bool shotsWritten = true;
     for (int frame = 1; options.frames < 0 || frame <= options.frames; ++frame) {
         if (backend.PumpEvents() || world.quitRequested()) break;
         float delta = options.headlessStep;
@@ -85,9 +90,8 @@ int Runtime::Run(Backend& backend, const RunOptions& options) {
         backend.Present();
         if (std::find(options.screenshotFrames.begin(), options.screenshotFrames.end(), frame) !=
             options.screenshotFrames.end()) {
-            WriteScreenshot(ScreenshotPathForFrame(options.screenshotPath.empty() ? "screenshot.png"
-                                                                                 : options.screenshotPath,
-                                                   frame, true));
+            shotsWritten &= WriteScreenshot(ScreenshotPathForFrame(
+                options.screenshotPath.empty() ? "screenshot.png" : options.screenshotPath, frame));
         }
         if (!headless) {
             nextFrame += std::chrono::duration_cast<Clock::duration>(frameBudget);
@@ -99,10 +103,11 @@ int Runtime::Run(Backend& backend, const RunOptions& options) {
             }
         }
     }
-    if (!options.screenshotPath.empty() && !severalShots) WriteScreenshot(options.screenshotPath);
+    if (!options.screenshotPath.empty() && !severalShots) shotsWritten &= WriteScreenshot(options.screenshotPath);
     world.SendAppQuit();
     Prefs::Save();
-    return 0;
+    // A script that asked for pictures learns from the status that one is missing.
+    return shotsWritten ? 0 : 1;
 }
 
 }  // namespace engine

@@ -32,12 +32,17 @@ public:
     // such as the immediate-GUI pass, install themselves here). Runs in registration order.
     static void AddWorldInstaller(std::function<void()> installer);
 
-    // Runs the whole game; returns the process exit code.
+    // Runs the whole game; returns the process exit code: 0, or 1 when a screenshot asked for could
+    // not be written.
     static int Run(Backend& backend, const RunOptions& options);
 };
 
 // The zero scene to build: the one asked for when the build has it, otherwise "InitScene" with an
 // error (an empty run-time scene when even that is missing).
 std::string ChooseZeroScene(const std::string& requested);
+
+// The file of the screenshot taken after `frame` when several are asked for: "shots/menu.png" gives
+// "shots/menu-3.png", "/a/v1.0/shot" gives "/a/v1.0/shot-3.png".
+std::string ScreenshotPathForFrame(const std::string& base, int frame);
 
 }  // namespace engine

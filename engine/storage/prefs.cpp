@@ -1,11 +1,19 @@
 #include "engine/storage/prefs.hpp"
 
+#include <signal.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <ctime>
 #include <limits>
 #include <map>
+#include <optional>
+#include <string_view>
+#include <vector>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <variant>
@@ -88,8 +96,11 @@ std::string TimeSuffix() {
     return buffer;
 }
 
-// Keeps the damaged file for whoever wants to look at it, out of the way of the next save.
-void MoveAside(const fs::path& file, const std::string& reason) {
+// Beyond this a preferences file is judged damaged without being read (the game's own stay tiny).
+constexpr std::uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;
+
+// A name next to the file that no earlier backup has taken.
+fs::path FreeBackupPath(const fs::path& file) {
     std::error_code error;
     fs::path backup = file.string() + ".bad";
     if (fs::exists(backup, error)) {
@@ -97,6 +108,13 @@ void MoveAside(const fs::path& file, const std::string& reason) {
         backup = stamped;
         for (int n = 2; fs::exists(backup, error); ++n) backup = stamped + "-" + std::to_string(n);
     }
+    return backup;
+}
+
+// Keeps the damaged file for whoever wants to look at it, out of the way of the next save.
+void MoveAside(const fs::path& file, const std::string& reason) {
+    std::error_code error;
+    const fs::path backup = FreeBackupPath(file);
     fs::rename(file, backup, error);
     if (error) {
         Log::Error("Prefs: " + file.string() + " is damaged (" + reason + ") and could not be moved to " +
@@ -133,6 +151,110 @@ void ReadValues(PrefsState& state, const Json& document) {
     }
 }
 
+// The members of a top-level JSON object as texts of their own ("key": value), split at the commas
+// outside strings and nested values; nullopt when the text is not one whole object.
+std::optional<std::vector<std::string_view>> SplitMembers(std::string_view text) {
+    constexpr std::string_view kSpace = " \t\r\n";
+    const std::size_t begin = text.find_first_not_of(kSpace);
+    const std::size_t end = text.find_last_not_of(kSpace);
+    if (begin == std::string_view::npos || text[begin] != '{' || text[end] != '}' || end == begin) return std::nullopt;
+    std::vector<std::string_view> members;
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    std::size_t start = begin + 1;
+    for (std::size_t i = begin + 1; i < end; ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (--depth < 0) return std::nullopt;
+        } else if (c == ',' && depth == 0) {
+            members.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    if (inString || depth != 0) return std::nullopt;
+    members.push_back(text.substr(start, end - start));
+    return members;
+}
+
+// The key of a member as written in the file (for the log), up to its closing quote.
+std::string WrittenKey(std::string_view member) {
+    const std::size_t open = member.find('"');
+    if (open == std::string_view::npos) return std::string(member.substr(0, 40));
+    std::size_t close = open + 1;
+    for (bool escaped = false; close < member.size(); ++close) {
+        if (escaped) {
+            escaped = false;
+        } else if (member[close] == '\\') {
+            escaped = true;
+        } else if (member[close] == '"') {
+            break;
+        }
+    }
+    return std::string(member.substr(open, std::min(close + 1, member.size()) - open));
+}
+
+// A file whose structure is whole but some values cannot be read (a number out of range, a lone
+// surrogate): reads the members one by one and keeps those that can be read. False when none can,
+// so the file counts as damaged as a whole.
+bool ReadMembersOneByOne(PrefsState& state, std::string_view text, const std::string& reason) {
+    std::optional<std::vector<std::string_view>> members = SplitMembers(text);
+    if (!members) return false;
+    std::vector<std::string> unreadable;
+    std::size_t readable = 0;
+    for (std::string_view member : *members) {
+        try {
+            const Json one = Json::parse("{" + std::string(member) + "}");
+            ReadValues(state, one);
+            ++readable;
+        } catch (const Json::exception&) {
+            unreadable.push_back(WrittenKey(member));
+        }
+    }
+    if (readable == 0) {
+        state.values.clear();
+        return false;
+    }
+    std::string keys;
+    for (const std::string& key : unreadable) keys += (keys.empty() ? "" : ", ") + key;
+    std::error_code error;
+    const fs::path backup = FreeBackupPath(state.file);
+    fs::copy_file(state.file, backup, error);
+    Log::Error("Prefs: " + state.file.string() + " has values that cannot be read (" + reason + "): " + keys +
+               " dropped, the other values kept; the original is " +
+               (error ? "not copied (" + error.message() + ")" : "kept as " + backup.string()));
+    return true;
+}
+
+// Removes the temporary files of saves that a crash interrupted (their writer is gone).
+void RemoveStaleTemporaries(const fs::path& file) {
+    const std::string prefix = "." + file.filename().string() + ".tmp-";
+    std::error_code error;
+    for (fs::directory_iterator it(file.parent_path(), error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        // ".prefs.json.tmp-<pid>-<n>": a writer that still runs may be saving right now.
+        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) continue;
+        std::error_code ignored;
+        if (fs::remove(it->path(), ignored)) Log::Info("Prefs: removed " + it->path().string() + ", left by an interrupted save");
+    }
+}
+
 PrefsState& Loaded() {
     PrefsState& state = State();
     if (state.loaded) return state;
@@ -140,7 +262,14 @@ PrefsState& Loaded() {
     state.changed = false;
     state.values.clear();
     state.file = Folders::persistentDataPath() / Prefs::kFileName;
+    RemoveStaleTemporaries(state.file);
 
+    std::error_code sizeError;
+    const std::uintmax_t size = fs::file_size(state.file, sizeError);
+    if (!sizeError && size > kMaxFileBytes) {
+        MoveAside(state.file, "it holds " + std::to_string(size) + " bytes, more than a preferences file can");
+        return state;
+    }
     std::optional<std::string> text = ReadFileBytes(state.file);
     if (!text) {
         std::error_code error;
@@ -151,7 +280,7 @@ PrefsState& Loaded() {
     try {
         document = Json::parse(*text);
     } catch (const Json::exception& e) {
-        MoveAside(state.file, e.what());
+        if (!ReadMembersOneByOne(state, *text, e.what())) MoveAside(state.file, e.what());
         return state;
     }
     if (!document.is_object()) {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -87,6 +88,20 @@ private:
     std::string_view source_;
 };
 
+// A fade longer than this would leave the screen dark for what a player takes for ever.
+constexpr float kMaxTransitionDuration = 5.f;  // seconds
+
+// Keeps a duration read from the file in [0, most]; a value outside is logged and clamped (one that
+// is not a number at all falls back to the default).
+void ClampSeconds(float& value, float fallback, float most, const char* key, std::string_view source) {
+    if (value >= 0.f && value <= most) return;
+    const float clamped = std::isnan(value) ? fallback : value < 0.f ? 0.f : most;
+    engine::Log::Warning(std::string(source) + ": field '" + key + "' is " + std::to_string(value) +
+                         " seconds, outside 0 to " + std::to_string(most) + "; " + std::to_string(clamped) +
+                         " is used");
+    value = clamped;
+}
+
 }  // namespace
 
 std::uint32_t ZorvSettingsData::global_assets_version() const {
@@ -118,6 +133,8 @@ ZorvSettingsData ZorvSettings::Parse(std::string_view text, std::string_view sou
     r.Read("audio_groups", data.audio_groups);
     r.Read("scene_loader_debug", data.scene_loader_debug);
     r.Read("transition_duration", data.transition_duration);
+    ClampSeconds(data.transition_duration, ZorvSettingsData{}.transition_duration, kMaxTransitionDuration,
+                 "transition_duration", sourceName);
     r.Read("first_scene_name", data.first_scene_name);
     r.Read("video_player_scene_name", data.video_player_scene_name);
     r.Read("transition_method", data.transition_method);
@@ -150,6 +167,9 @@ void ZorvSettings::Init() {
     if (std::optional<std::string> text = engine::Resources::LoadJsonText("ProjectSettings")) {
         container() = Parse(*text, "ProjectSettings.json");
     } else {
+        if (!engine::Resources::Exists("ProjectSettings", {".json"})) {
+            engine::Log::Warning("ProjectSettings.json not found; the default settings are used");
+        }
         container() = ZorvSettingsData{};
     }
     AwakeStatic::enabled = container().static_awake_initialization;
@@ -164,6 +184,7 @@ void ZorvSettings::SetForTests(const ZorvSettingsData& data) {
 void ZorvSettings::ResetForTests() {
     loaded_ = false;
     container() = ZorvSettingsData{};
+    isUnlockedProgress = false;
     AwakeStatic::enabled = true;
 }
 

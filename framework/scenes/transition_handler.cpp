@@ -188,6 +188,11 @@ engine::AsyncOperationPtr TransitionHandler::StartTargetLoad() {
         }
     }
     if (!operation) {
+        // The setting is what to mend: say so, rather than leave the no-connection panel to blame the network.
+        if (target_scene == first) {
+            engine::Log::Error(first.empty() ? std::string("ProjectSettings: first_scene_name is empty; there is no first scene to open")
+                                             : "ProjectSettings: first_scene_name \"" + first + "\" is not a scene of the build");
+        }
         SceneLoaderBase::LogMessage("First scene " + target_scene + " are not found.", true);
         TransitionMessages::ShowNoConnection();
         return nullptr;

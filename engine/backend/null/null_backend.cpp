@@ -1,4 +1,5 @@
 #include "engine/backend/backend.hpp"
+#include "engine/platform/quit_signal.hpp"
 #include "engine/platform/screen.hpp"
 
 namespace engine {
@@ -10,7 +11,7 @@ public:
         Screen::SetSize(config.width, config.height);
         return true;
     }
-    bool PumpEvents() override { return false; }
+    bool PumpEvents() override { return QuitSignal::Received(); }
     void Present() override {}
     bool isHeadless() const override { return true; }
     const char* name() const override { return "null"; }

@@ -3,19 +3,34 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio_system.hpp"
+#include "engine/backend/window_fit.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
 #include "engine/core/world.hpp"
+#include "engine/platform/quit_signal.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/frame_renderer.hpp"
 #include "engine/render/sdl_render_device.hpp"
 
 namespace engine {
 namespace {
+
+// SDL's drivers that show nothing on any screen; it falls back to them when no display answers.
+bool ShowsNothing(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+                      std::strcmp(driver, "evdev") == 0);
+}
+
+bool NonEmpty(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
 
 class SdlBackend final : public Backend {
 public:
@@ -29,16 +44,25 @@ public:
         if (initialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
+    // False, saying nothing, when there is no display; a driver named in SDL_VIDEODRIVER is used as
+    // asked, even one that shows nothing.
     bool Open(const WindowConfig& config) override {
+        const bool driverAsked = NonEmpty("SDL_VIDEODRIVER");
+        if (!driverAsked && !NonEmpty("DISPLAY") && !NonEmpty("WAYLAND_DISPLAY")) return false;
         SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             Log::Warning(std::string("SDL video could not start: ") + SDL_GetError());
             return false;
         }
         initialised_ = true;
+        if (!driverAsked && ShowsNothing(SDL_GetCurrentVideoDriver())) return false;
+        SDL_Rect usable{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
+        const WindowArea area = FitWindow(config.width, config.height, {usable.x, usable.y, usable.w, usable.h});
         Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (config.resizable ? SDL_WINDOW_RESIZABLE : 0);
-        window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   config.width, config.height, flags);
+        const bool placed = usable.w > 0 && usable.h > 0;
+        window_ = SDL_CreateWindow(config.title.c_str(), placed ? area.x : SDL_WINDOWPOS_CENTERED,
+                                   placed ? area.y : SDL_WINDOWPOS_CENTERED, area.width, area.height, flags);
         if (!window_) {
             Log::Warning(std::string("SDL window could not open: ") + SDL_GetError());
             return false;
@@ -117,7 +141,7 @@ public:
                 default: break;
             }
         }
-        return quit;
+        return quit || QuitSignal::Received();
     }
 
     void Present() override {

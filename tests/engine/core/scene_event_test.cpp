@@ -11,8 +11,12 @@ namespace {
 
 struct Panel : Component {
     int closes = 0;
+    int* allCloses = nullptr;  // a counter the test owns, shared by several panels
     std::string lastSound;
-    void Close() { ++closes; }
+    void Close() {
+        ++closes;
+        if (allCloses) ++*allCloses;
+    }
     void PlaySound(std::string name) { lastSound = name; }
 };
 
@@ -58,14 +62,25 @@ TEST_F(SceneEventTest, ACopiedTreeCallsItsOwnCopies) {
     EXPECT_EQ(listenerCalls, 0);  // run-time listeners stay with the original
 }
 
-TEST_F(SceneEventTest, ATornDownTargetIsSkipped) {
+TEST_F(SceneEventTest, ATornDownTargetIsSkippedAndTheOthersStillRun) {
+    int allCloses = 0;
     GameObject& target = GameObject::Create("Target");
-    Panel& panel = target.AddComponent<Panel>();
+    Panel& gone = target.AddComponent<Panel>();
+    gone.allCloses = &allCloses;
+    Panel& kept = GameObject::Create("Kept").AddComponent<Panel>();
+    kept.allCloses = &allCloses;
     ClickSource& button = GameObject::Create("Button").AddComponent<ClickSource>();
-    button.onClick.Bind(panel, &Panel::Close);
+    button.onClick.Bind(gone, &Panel::Close);
+    button.onClick.Bind(kept, &Panel::Close);
+    int listenerCalls = 0;
+    button.onClick.AddListener(Delegate<void()>::Lambda([&] { ++listenerCalls; }));
     Destroy(target);
     harness.Step();
-    EXPECT_NO_THROW(button.onClick.Invoke());
+
+    button.onClick.Invoke();
+    EXPECT_EQ(kept.closes, 1);
+    EXPECT_EQ(allCloses, 1) << "the torn-down panel was called";
+    EXPECT_EQ(listenerCalls, 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/net/url.hpp"
+#include "engine/net/web_request.hpp"
 
 using engine::Url;
 
@@ -52,6 +53,10 @@ TEST(UrlTest, MalformedAddressesAreRefusedWithAReason) {
         {"https://example.org/\r\nHost: evil", "control character"},
         {"http://", "malformed"},
         {"https:///path-only", "malformed"},
+        {"https://:80/", "no host"},
+        {"http://:8080", "no host"},
+        {"https://user@:443/x", "no host"},
+        {"https://?q=1", "no host"},
     };
     for (const auto& [text, reason] : cases) {
         SCOPED_TRACE(text);
@@ -59,6 +64,15 @@ TEST(UrlTest, MalformedAddressesAreRefusedWithAReason) {
         EXPECT_FALSE(Url::Parse(text, &whyNot).has_value());
         EXPECT_NE(whyNot.find(reason), std::string::npos) << whyNot;
     }
+}
+
+TEST(UrlTest, AnHttpsRequestIsRedirectedToHttpsOnly) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"https://example.org/page", "https"},
+        {"HTTPS://example.org/page", "https"},
+        {"http://example.org/page", "http,https"},
+    };
+    for (const auto& [url, schemes] : cases) EXPECT_EQ(engine::RedirectSchemesFor(url), schemes) << url;
 }
 
 TEST(UrlTest, SchemeOfReadsOnlyAWellFormedLeadingScheme) {

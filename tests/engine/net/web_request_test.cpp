@@ -112,6 +112,9 @@ TEST_F(WebRequestTest, CustomHeadersAreSentAndLineBreaksRefused) {
     request->SetRequestHeader("user-agent", agent);  // replaces the value, whatever the case
     request->SetRequestHeader("X-Injected", "a\r\nEvil: 1");
     request->SetRequestHeader("Bad Name", "x");
+    // Control bytes other than tab never reach the wire; a tab inside a value does.
+    for (const char* bad : {"a\x01b", "a\x0b" "b", "a\x7f" "b", "a\x1f" "b"}) request->SetRequestHeader("X-Control", bad);
+    request->SetRequestHeader("X-Tab", "left\tright");
     EXPECT_TRUE(h.HasLog(LogLevel::Error, "line break"));
     EXPECT_TRUE(h.HasLog(LogLevel::Error, "not a valid header name"));
     auto operation = request->SendWebRequest();
@@ -120,6 +123,9 @@ TEST_F(WebRequestTest, CustomHeadersAreSentAndLineBreaksRefused) {
     EXPECT_NE(echoed.find("\r\nUser-Agent: " + agent + "\r\n"), std::string::npos) << echoed;
     EXPECT_EQ(echoed.find("first"), std::string::npos) << echoed;
     EXPECT_EQ(echoed.find("Evil"), std::string::npos) << echoed;
+    EXPECT_EQ(echoed.find("X-Control"), std::string::npos) << echoed;
+    EXPECT_NE(echoed.find("\r\nX-Tab: left\tright\r\n"), std::string::npos) << echoed;
+    EXPECT_EQ(h.CountLogs(LogLevel::Error), 6) << "one per refused header";
     EXPECT_EQ(request->GetResponseHeader("content-type"), "text/plain");
 }
 
@@ -149,6 +155,8 @@ TEST_P(WebRequestSizeCapTest, BodyBeyondTheCapFails) {
             << request->error();
         EXPECT_TRUE(request->downloadHandler().empty());
         EXPECT_TRUE(h.HasLog(LogLevel::Error, "size cap"));
+        // The headers arrived before the body overran the cap; a failed request shows none of them.
+        EXPECT_EQ(request->GetResponseHeader("content-type"), "");
     }
 }
 

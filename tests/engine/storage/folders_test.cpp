@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/engine/storage/storage_test_support.hpp"
 
 namespace {
@@ -55,6 +57,9 @@ struct DefaultCase {
     std::string expectedDataBelowTemp;
     std::string expectedCacheBelowTemp;
 };
+
+// Shown as the case's name in test lists and failures.
+void PrintTo(const DefaultCase& c, std::ostream* out) { *out << c.name; }
 
 class FoldersDefaultTest : public FoldersTest, public ::testing::WithParamInterface<DefaultCase> {};
 

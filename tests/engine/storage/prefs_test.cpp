@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -94,6 +96,9 @@ struct TypedCase {
     Kind setAs;
     Kind getAs;
 };
+
+// Shown as the case's name in test lists and failures.
+void PrintTo(const TypedCase& c, std::ostream* out) { *out << c.name; }
 
 class PrefsTypedTest : public PrefsTest, public ::testing::WithParamInterface<TypedCase> {};
 
@@ -206,6 +211,9 @@ struct DamagedCase {
     std::string content;
 };
 
+// Shown as the case's name in test lists and failures.
+void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.name; }
+
 class PrefsDamagedTest : public PrefsTest, public ::testing::WithParamInterface<DamagedCase> {};
 
 TEST_P(PrefsDamagedTest, IsLoggedKeptAsABackupAndDefaultsGoOn) {
@@ -234,6 +242,80 @@ INSTANTIATE_TEST_SUITE_P(Contents, PrefsDamagedTest,
                                            DamagedCase{"BareString", "\"Stars\""},
                                            DamagedCase{"BrokenUtf8", "{\"Name\": \"\xC3\x28\"}"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// One value that cannot be read costs that value only: the others load, the key is logged, and the
+// file as it was stays beside the prefs as the backup.
+struct PartlyReadableCase {
+    const char* name;
+    std::string content;
+    const char* badKey;  // as the log names it
+};
+
+// Shown as the case's name in test lists and failures.
+void PrintTo(const PartlyReadableCase& c, std::ostream* out) { *out << c.name; }
+
+class PrefsPartlyReadableTest : public PrefsTest, public ::testing::WithParamInterface<PartlyReadableCase> {};
+
+TEST_P(PrefsPartlyReadableTest, KeepsTheReadableValuesAndLogsTheBadKey) {
+    const PartlyReadableCase& c = GetParam();
+    WriteFile(File(), c.content);
+    LogRecorder log;
+
+    EXPECT_EQ(Prefs::GetInt("Stars"), 3);
+    EXPECT_EQ(Prefs::GetFloat("Volume"), 0.5f);
+    EXPECT_FALSE(Prefs::HasKey(c.badKey));
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(AnyContains(log.Errors(), std::string("\"") + c.badKey + "\" dropped")) << log.Errors()[0];
+    EXPECT_EQ(ReadFile(temp / "prefs.json.bad"), c.content);
+
+    Prefs::SetInt("Stars", 4);
+    ASSERT_TRUE(Prefs::Save());
+    Restart();
+    EXPECT_EQ(Prefs::GetInt("Stars"), 4);
+    EXPECT_EQ(Prefs::GetFloat("Volume"), 0.5f);
+    EXPECT_EQ(ReadFile(temp / "prefs.json.bad"), c.content);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, PrefsPartlyReadableTest,
+    ::testing::Values(
+        PartlyReadableCase{"NumberOutOfRange", R"({"Stars": 3, "Big": 1e400, "Volume": 0.5})", "Big"},
+        PartlyReadableCase{"LoneSurrogate", R"({"Stars": 3, "Name": "\ud800", "Volume": 0.5})", "Name"},
+        PartlyReadableCase{"BrokenUtf8", "{\"Volume\": 0.5, \"Name\": \"\xC3\x28\", \"Stars\": 3}", "Name"},
+        PartlyReadableCase{"NestedValueAfterIt", R"({"Stars": 3, "Bad": [1e999, {"a": 1}], "Volume": 0.5})", "Bad"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsTest, AFileBeyondTheSizeCapIsDamagedAndSetAside) {
+    WriteFile(File(), "{\"Stars\": 3}");
+    fs::resize_file(File(), 16u * 1024u * 1024u + 1u);
+    LogRecorder log;
+    EXPECT_FALSE(Prefs::HasKey("Stars"));
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(AnyContains(log.Errors(), "16777217 bytes"));
+    EXPECT_FALSE(fs::exists(File()));
+    EXPECT_EQ(fs::file_size(temp / "prefs.json.bad"), 16u * 1024u * 1024u + 1u);
+
+    // Exactly at the cap the file is read as usual.
+    Restart();
+    WriteFile(File(), std::string(16u * 1024u * 1024u - 12u, ' ') + "{\"Stars\": 3}");
+    LogRecorder atCap;
+    EXPECT_EQ(Prefs::GetInt("Stars"), 3);
+    EXPECT_TRUE(atCap.Errors().empty());
+}
+
+TEST_F(PrefsTest, TemporaryFilesOfAnInterruptedSaveAreRemovedAtTheNextLoad) {
+    WriteFile(File(), "{\"Stars\": 3}");
+    // Pids beyond the system's limit never run; this process does, and may be saving right now.
+    const std::string stale = ".prefs.json.tmp-2147483646-0";
+    const std::string live = ".prefs.json.tmp-" + std::to_string(::getpid()) + "-7";
+    WriteFile(temp / stale, "{\"Stars\": 1");
+    WriteFile(temp / live, "{\"Stars\": 2");
+    WriteFile(temp / ".other.json.tmp-2147483646-0", "not ours");
+    EXPECT_EQ(Prefs::GetInt("Stars"), 3);
+    EXPECT_FALSE(fs::exists(temp / stale));
+    EXPECT_TRUE(fs::exists(temp / live));
+    EXPECT_TRUE(fs::exists(temp / ".other.json.tmp-2147483646-0"));
+}
 
 TEST_F(PrefsTest, AnEarlierBackupIsNotOverwritten) {
     WriteFile(temp / "prefs.json.bad", "first damage");

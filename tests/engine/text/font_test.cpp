@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <string>
 
@@ -20,6 +22,9 @@ struct NameCase {
     const char* name;
     std::string file;
 };
+
+// Shown as the case's name in test lists and failures.
+void PrintTo(const NameCase& c, std::ostream* out) { *out << c.name; }
 
 class FontNames : public ::testing::TestWithParam<NameCase> {};
 

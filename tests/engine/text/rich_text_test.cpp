@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -25,6 +27,9 @@ struct MarkupCase {
     const char* markup;
     std::vector<ExpectedSpan> spans;
 };
+
+// Shown as the case's name in test lists and failures.
+void PrintTo(const MarkupCase& c, std::ostream* out) { *out << c.name; }
 
 const Color32 kWhite{255, 255, 255, 255};
 const Color32 kRed{255, 0, 0, 255};
@@ -87,6 +92,9 @@ struct Utf8Case {
     std::string bytes;
     std::u32string codepoints;
 };
+
+// Shown as the case's name in test lists and failures.
+void PrintTo(const Utf8Case& c, std::ostream* out) { *out << c.name; }
 
 class Utf8Decoding : public ::testing::TestWithParam<Utf8Case> {};
 

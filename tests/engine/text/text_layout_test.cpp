@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -45,6 +47,9 @@ struct WrapCase {
     std::vector<std::string> lines;
     bool fits;
 };
+
+// Shown as the case's name in test lists and failures.
+void PrintTo(const WrapCase& c, std::ostream* out) { *out << c.name; }
 
 class WordWrap : public ::testing::TestWithParam<WrapCase> {};
 
@@ -181,6 +186,9 @@ struct FitCase {
     engine::Vector2 box;
     int minSize, maxSize;
 };
+
+// Shown as the case's name in test lists and failures.
+void PrintTo(const FitCase& c, std::ostream* out) { *out << c.name; }
 
 class BestFit : public ::testing::TestWithParam<FitCase> {};
 

@@ -26,6 +26,9 @@ struct VerbCase {
     Vector4 end;
 };
 
+// Shown as the case's name in test lists and failures.
+void PrintTo(const VerbCase& c, std::ostream* out) { *out << c.name; }
+
 Vector4 Of(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 Vector4 Of(float v) { return {v, 0, 0, 0}; }
 Vector4 Of(const Vector2& v) { return {v.x, v.y, 0, 0}; }

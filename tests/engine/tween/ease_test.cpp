@@ -1,5 +1,9 @@
-// Each ease against its closed formula at a few points, and the fixed ends every curve shares.
+// Each ease against its closed formula at a few points (every piece of a piecewise curve), and the
+// fixed ends every curve shares.
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
 
 #include "engine/tween/ease.hpp"
 
@@ -32,12 +36,19 @@ const EaseCase kCases[] = {
     {Ease::OutCirc, 0.5f, 0.8660254f},      {Ease::InOutCirc, 0.25f, 0.0669873f},
     {Ease::InOutCirc, 0.75f, 0.9330127f},   {Ease::InBack, 0.5f, -0.0876975f},
     {Ease::OutBack, 0.5f, 1.0876975f},      {Ease::InOutBack, 0.25f, -0.0996818f},
+    {Ease::InOutBack, 0.75f, 1.0996818f},   {Ease::InOutQuart, 0.75f, 0.96875f},
+    {Ease::InOutQuint, 0.25f, 0.015625f},
     {Ease::InElastic, 0.7f, 0.125f},        {Ease::OutElastic, 0.3f, 0.875f},
     {Ease::InOutElastic, 0.3f, 0.0239389f}, {Ease::InOutElastic, 0.8f, 1.0039063f},
     {Ease::OutBounce, 0.2f, 0.3025f},       {Ease::OutBounce, 0.5f, 0.765625f},
-    {Ease::OutBounce, 0.9f, 0.988125f},     {Ease::InBounce, 0.5f, 0.234375f},
+    {Ease::OutBounce, 0.9f, 0.988125f},     {Ease::OutBounce, 0.95f, 0.9845313f},
+    {Ease::InBounce, 0.5f, 0.234375f},
     {Ease::InOutBounce, 0.25f, 0.1171875f}, {Ease::InOutBounce, 0.75f, 0.8828125f},
 };
+
+void PrintTo(const EaseCase& c, std::ostream* out) {
+    *out << EaseCurve::Name(c.ease) << " at " << c.t << " is " << c.expected;
+}
 
 class EaseFormula : public ::testing::TestWithParam<EaseCase> {};
 
@@ -46,7 +57,14 @@ TEST_P(EaseFormula, MatchesItsFormula) {
     EXPECT_NEAR(EaseCurve::Evaluate(c.ease, c.t), c.expected, 2e-5f) << EaseCurve::Name(c.ease) << " at " << c.t;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllCurves, EaseFormula, ::testing::ValuesIn(kCases));
+// "OutBounce_at_0_95": the curve and the point, readable in the test list.
+std::string CaseName(const ::testing::TestParamInfo<EaseCase>& info) {
+    std::string point = std::to_string(static_cast<int>(info.param.t * 100.f + 0.5f));
+    if (point.size() < 2) point = "0" + point;
+    return std::string(EaseCurve::Name(info.param.ease)) + "_at_0_" + point;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllCurves, EaseFormula, ::testing::ValuesIn(kCases), CaseName);
 
 TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOneAndClampsOutside) {
     for (int i = static_cast<int>(Ease::Linear); i <= static_cast<int>(Ease::InOutBounce); ++i) {

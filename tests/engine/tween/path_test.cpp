@@ -22,6 +22,9 @@ struct SpeedCase {
     Vector3 end;
 };
 
+// Shown as the case's name in test lists and failures.
+void PrintTo(const SpeedCase& c, std::ostream* out) { *out << c.name; }
+
 class PathSpeed : public TweenFixture, public ::testing::WithParamInterface<SpeedCase> {};
 
 // Equal times must cover equal lengths, even where the points crowd together or the curve bends.
@@ -94,6 +97,9 @@ struct WaypointCase {
     std::vector<int> expected;
 };
 
+// Shown as the case's name in test lists and failures.
+void PrintTo(const WaypointCase& c, std::ostream* out) { *out << c.name; }
+
 class PathWaypoints : public TweenFixture, public ::testing::WithParamInterface<WaypointCase> {};
 
 TEST_P(PathWaypoints, ReportsEachWaypointOnceInTheOrderPassed) {
@@ -157,6 +163,9 @@ struct ModeCase {
     Vector3 direction;  // of travel
     Vector3 expectedEuler;
 };
+
+// Shown as the case's name in test lists and failures.
+void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.name; }
 
 class PathModes : public TweenFixture, public ::testing::WithParamInterface<ModeCase> {};
 

@@ -19,6 +19,9 @@ struct ShakeCase {
     bool rotation;
 };
 
+// Shown as the case's name in test lists and failures.
+void PrintTo(const ShakeCase& c, std::ostream* out) { *out << c.name; }
+
 class ShakeKinds : public TweenFixture, public ::testing::WithParamInterface<ShakeCase> {
 protected:
     Vector3 Read(const Transform& t) const { return GetParam().rotation ? t.localEulerAngles() : t.localPosition(); }

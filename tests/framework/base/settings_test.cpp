@@ -57,12 +57,36 @@ TEST(ZorvSettings, ShippedFileHoldsTheDefaults) {
     EXPECT_TRUE(Zorv::AwakeStatic::enabled);
 }
 
-TEST(ZorvSettings, MissingFileGivesDefaultsSilently) {
+TEST(ZorvSettings, MissingFileSaysOnceThatTheDefaultsApply) {
     engine::testing::Harness h;
     SettingsRoot(h, "");
     EXPECT_EQ(Zorv::ZorvSettings::settings().first_scene_name, "MainMenu");
+    EXPECT_EQ(Zorv::ZorvSettings::settings().first_scene_name, "MainMenu");
     EXPECT_EQ(h.CountLogs(engine::LogLevel::Error), 0);
-    EXPECT_EQ(h.CountLogs(engine::LogLevel::Warning), 0);
+    EXPECT_EQ(h.CountLogs(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(h.HasLog(engine::LogLevel::Warning, "ProjectSettings.json not found; the default settings are used"));
+}
+
+// A duration the game cannot live with is clamped to 0..5 s with a warning naming the field; the
+// values in range are kept as written, silently.
+TEST(ZorvSettings, TransitionDurationIsClampedToASaneRange) {
+    struct Case {
+        const char* written;
+        float used;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"0.5", 0.5f, false}, {"0", 0.f, false},     {"5", 5.f, false},      {"2.25", 2.25f, false},
+        {"1e38", 5.f, true},  {"5.5", 5.f, true},    {"-1", 0.f, true},      {"-1e38", 0.f, true},
+    };
+    for (const Case& c : cases) {
+        engine::testing::Harness h;
+        const Zorv::ZorvSettingsData s = Zorv::ZorvSettings::Parse(
+            std::string(R"({"transition_duration": )") + c.written + "}", "ProjectSettings.json");
+        EXPECT_FLOAT_EQ(s.transition_duration, c.used) << c.written;
+        EXPECT_EQ(h.CountLogs(engine::LogLevel::Warning), c.warned ? 1 : 0) << c.written;
+        EXPECT_EQ(h.HasLog(engine::LogLevel::Warning, "'transition_duration'"), c.warned) << c.written;
+    }
 }
 
 TEST(ZorvSettings, DamagedFileIsLoggedAndDefaultsApply) {

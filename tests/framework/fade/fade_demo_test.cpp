@@ -59,13 +59,18 @@ TEST(FadeDemo, HalfDarkWithTheIndicatorThenFullyDark) {
     h.Step(41);  // frame 61: half-way through the 1 s fade that starts after 0.5 s
     ASSERT_TRUE(Zorv::ServiceFade::agent);
     const float alpha = Zorv::ServiceFade::agent->fade_group->alpha();
-    EXPECT_NEAR(alpha, 0.5f, 0.1f);
+    // The fade has run 31 of its 60 frames: the step count is fixed, so the alpha is too.
+    EXPECT_NEAR(alpha, 31.f / 60.f, 1e-4f);
     Shoot(h, "fade_half.png");
     Frame half = ReadFrame();
     const engine::Color32 mid = half.At(skyX, skyY);
-    auto between = [](int value, int a, int b) { return value > std::min(a, b) + 10 && value < std::max(a, b) - 10; };
-    EXPECT_TRUE(between(mid.r, sky.r, night.r)) << int(mid.r);
-    EXPECT_TRUE(between(mid.b, sky.b, night.b) || mid.b == sky.b) << int(mid.b);
+    // The sky shows through the night-coloured overlay at that alpha, channel by channel.
+    auto blend = [&](int skyChannel, int nightChannel) {
+        return static_cast<float>(skyChannel) * (1.f - alpha) + static_cast<float>(nightChannel) * alpha;
+    };
+    EXPECT_NEAR(mid.r, blend(sky.r, night.r), 3.f);
+    EXPECT_NEAR(mid.g, blend(sky.g, night.g), 3.f);
+    EXPECT_NEAR(mid.b, blend(sky.b, night.b), 3.f);
     EXPECT_NE(half.At(indicatorX, indicatorY), mid);  // the planet shows over the fade
 
     h.Step(40);  // frame 101: dark, holding

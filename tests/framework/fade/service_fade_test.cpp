@@ -1,6 +1,8 @@
 // The screen fade: timed fades in real time, interruption, receivers and the loading indicator.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -23,6 +25,11 @@ namespace {
 
 using Zorv::ServiceFade;
 using Log = std::vector<std::string>;
+
+// A 0.5 s fade at the harness's fixed 1/60 s step calls back in this frame, counted from the call
+// (30 frames of fading, then the frame in which the job sees it is there). A fade cut short by a
+// frame, or one that overruns, shows here.
+constexpr int kHalfSecondFadeFrames = 31;
 
 // Writes "<name>:dark" / "<name>:visible" into a shared log, then runs its optional reaction.
 struct Recorder : Zorv::IFadeCallbackReceiver {
@@ -93,8 +100,7 @@ TEST_F(FadeTest, FadeToDarkTellsAtOnceAndCallsBackAfterTheDuration) {
     EXPECT_FALSE(done);
 
     const int frames = 15 + FramesUntil(done);
-    EXPECT_GE(frames, 29);  // 0.5 s at 60 frames per second, and one frame to see it is there
-    EXPECT_LE(frames, 32);
+    EXPECT_EQ(frames, kHalfSecondFadeFrames);
     EXPECT_FLOAT_EQ(Alpha(), 1.f);
     EXPECT_TRUE(Overlay().activeSelf());
     EXPECT_EQ(log, (Log{"banner:dark", "callback"}));
@@ -112,8 +118,7 @@ TEST_F(FadeTest, FadeBackSwitchesTheOverlayOffThenTellsVisibleThenCallsBack) {
     });
     EXPECT_TRUE(log.empty());
     const int frames = FramesUntil(done);
-    EXPECT_GE(frames, 29);
-    EXPECT_LE(frames, 32);
+    EXPECT_EQ(frames, kHalfSecondFadeFrames);
     EXPECT_EQ(log, (Log{"banner:visible", "callback, overlay off"}));
     EXPECT_FALSE(Overlay().activeSelf());
 }
@@ -129,8 +134,7 @@ TEST_F(FadeTest, FadesAndTheIndicatorRunInRealTimeWhileTheGameIsPaused) {
     ASSERT_TRUE(spinner->gameObject().activeInHierarchy());
     const float startAngle = spinner->transform().localEulerAngles().z;
     const int frames = FramesUntil(done);
-    EXPECT_GE(frames, 29);
-    EXPECT_LE(frames, 32);
+    EXPECT_EQ(frames, kHalfSecondFadeFrames);
     EXPECT_FLOAT_EQ(Alpha(), 1.f);
     // About 0.5 s of turning at the spinner's rate.
     EXPECT_NEAR(spinner->transform().localEulerAngles().z - startAngle, spinner->degreesPerSecond * frames / 60.f, 3.f);
@@ -289,6 +293,9 @@ struct WalkCase {
     int remaining;             // receivers registered afterwards
 };
 
+// Shown as the case's name in test lists and failures.
+void PrintTo(const WalkCase& c, std::ostream* out) { *out << c.name; }
+
 class FadeReceiverWalk : public FadeTest, public ::testing::WithParamInterface<WalkCase> {};
 
 TEST_P(FadeReceiverWalk, ToldInOrderDespiteChanges) {
@@ -345,6 +352,9 @@ struct NoTemplateCase {
     float target;
     Log told;
 };
+
+// Shown as the case's name in test lists and failures.
+void PrintTo(const NoTemplateCase& c, std::ostream* out) { *out << c.name; }
 
 class FadeWithoutTemplateCases : public ::testing::TestWithParam<NoTemplateCase> {};
 

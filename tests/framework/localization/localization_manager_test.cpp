@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/storage/prefs.hpp"
+#include "framework/services/next_frame_call.hpp"
 #include "framework/localization/localization_resources.hpp"
 #include "tests/framework/localization/localization_fixture.hpp"
 
@@ -64,7 +65,11 @@ TEST_F(Clips, SwitchingReplacesTheLanguageClipsAndRaisesOneEvent) {
     LocalizationManager::Initialize(std::make_unique<LocalizationResources>(), Lang::English);
     events().clear();
 
+    h.Step(2);
+    const int savesBefore = Zorv::NextFrameCall::prefsSaveCount();
     Languages::SetLanguage(Lang::Russian);
+    h.Step(2);
+    EXPECT_EQ(Zorv::NextFrameCall::prefsSaveCount(), savesBefore + 1) << "one save of the new choice";
     EXPECT_EQ(events(), std::vector<Lang>{Lang::Russian});
     EXPECT_EQ(Samples(LocalizationManager::GetSound("hello")), 200);
     EXPECT_EQ(Samples(LocalizationManager::GetSound("privet")), 201);
@@ -75,6 +80,8 @@ TEST_F(Clips, SwitchingReplacesTheLanguageClipsAndRaisesOneEvent) {
     EXPECT_EQ(events().size(), 1u);
     Languages::SetLanguage(Lang::German);   // not available: refused
     EXPECT_EQ(events().size(), 1u);
+    h.Step(2);
+    EXPECT_EQ(Zorv::NextFrameCall::prefsSaveCount(), savesBefore + 1) << "no save for a refused switch";
     EXPECT_TRUE(h.HasLog(engine::LogLevel::Error, "LocalizationManager: Language are not available for project German"));
     EXPECT_EQ(LocalizationManager::GetLanguage(), Lang::Russian);
     EXPECT_EQ(Samples(LocalizationManager::GetSound("hello")), 200);

@@ -2,6 +2,8 @@
 // Set STARPORT_MESSAGE_SHOTS to a folder to keep the pictures.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -51,6 +53,9 @@ struct ShotCase {
     int width;
     int height;
 };
+
+// Shown as the case's name in test lists and failures.
+void PrintTo(const ShotCase& c, std::ostream* out) { *out << c.name; }
 
 class MessageDemoShots : public ::testing::TestWithParam<ShotCase> {};
 

@@ -2,6 +2,8 @@
 // time, the endless progress, the ordered views stack and the bare stand-in without a template.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -77,6 +79,9 @@ struct FormCase {
     bool progress;
     int fadeClickActions;
 };
+
+// Shown as the case's name in test lists and failures.
+void PrintTo(const FormCase& c, std::ostream* out) { *out << c.name; }
 
 std::ostream& operator<<(std::ostream& os, const FormCase& c) { return os << c.name; }
 
@@ -202,7 +207,9 @@ TEST_F(WarningPanelTest, TwoShowsLeaveTwoPanelsAndClosingTheNewestKeepsTheFirst)
     second.HideMessage();
     EXPECT_FALSE(WarningPanel::IsShown());
     EXPECT_TRUE(second.disposed);
-    EXPECT_TRUE(second.animator->IsTriggerSet("Hide") || second.animator->GetCurrentAnimatorStateInfo(0).IsName("Closed"));
+    // The close asks the panel's animator to hide; the animator takes the trigger in its next update.
+    EXPECT_TRUE(second.animator->IsTriggerSet("Hide"));
+    EXPECT_FALSE(second.animator->GetCurrentAnimatorStateInfo(0).IsName("Closed"));
     second.HideMessage();  // a second close does nothing
     Seconds(0.4f);
     EXPECT_TRUE(secondRef);  // still playing its "Hide"

@@ -2,6 +2,8 @@
 // start, the offer walk, the fallback to the first scene, progress, the ad waits and Stop.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -253,6 +255,9 @@ struct SimulationCase {
     bool adClosesInsideTheCall;
     int expectedShowCalls;
 };
+
+// Shown as the case's name in test lists and failures.
+void PrintTo(const SimulationCase& c, std::ostream* out) { *out << c.name; }
 
 class SimulationTest : public ScenesTest, public ::testing::WithParamInterface<SimulationCase> {};
 

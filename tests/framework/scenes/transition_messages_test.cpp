@@ -49,6 +49,8 @@ TEST_F(FrameworkMessages, AMissingFirstSceneShowsTheRealNoConnectionPanel) {
     SceneLoaderBase::SwitchToScene("AlsoMissing", 0.f);
     h.Step(60);
     EXPECT_TRUE(h.HasLog(engine::LogLevel::Error, "SceneLoader ► First scene NoSuchFirstScene are not found."));
+    EXPECT_TRUE(h.HasLog(engine::LogLevel::Error,
+                         "ProjectSettings: first_scene_name \"NoSuchFirstScene\" is not a scene of the build"));
     ASSERT_TRUE(Zorv::WarningPanel::IsShown());
     Zorv::WarningPanel& panel = *Zorv::WarningPanel::agent;
     EXPECT_FALSE(panel.is_empty_template);

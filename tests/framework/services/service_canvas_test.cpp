@@ -2,6 +2,8 @@
 // container's UI event system.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -90,6 +92,9 @@ struct SortingCase {
     bool sceneCanvasFirst;
     bool serviceOnTop;
 };
+
+// Shown as the case's name in test lists and failures.
+void PrintTo(const SortingCase& c, std::ostream* out) { *out << c.name; }
 
 class ServiceCanvasSorting : public ::testing::TestWithParam<SortingCase> {};
 

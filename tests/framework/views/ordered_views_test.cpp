@@ -119,6 +119,25 @@ TEST_F(OrderedViewsTest, ALowerOrderGoesBelowTheTopAndIsToldHidden) {
     EXPECT_EQ(Take(), (Log{"C+", "A+"}));
 }
 
+TEST_F(OrderedViewsTest, RemovingAViewBelowTheTopLeavesTheViewsAboveItInTheWalk) {
+    // Removal takes the view's own entry out of the stack; the entry that slides into its place
+    // must still be told about later changes.
+    RecordingView a("A", log), b("B", log), c("C", log);
+    OrderedViewsManager::AddView(&a, 0);
+    OrderedViewsManager::AddView(&b, 0);
+    OrderedViewsManager::AddView(&c, 0);
+    Take();
+
+    OrderedViewsManager::RemoveView(&b);
+    EXPECT_EQ(Take(), Log{});
+    AdsInterop::SetFullscreenAdVisible(true);
+    EXPECT_EQ(Take(), (Log{"C-", "A-"}));
+    AdsInterop::SetFullscreenAdVisible(false);
+    EXPECT_EQ(Take(), (Log{"C+", "A-"}));
+    OrderedViewsManager::RemoveView(&c);
+    EXPECT_EQ(Take(), (Log{"A+"}));
+}
+
 TEST_F(OrderedViewsTest, ReAddingKeepsTheTopViewAndMovesALowerOneUp) {
     RecordingView a("A", log), b("B", log);
     OrderedViewsManager::AddView(&a, 0);
