@@ -3,6 +3,8 @@
 #include "app_services/analytics/analytics_runtime_sink.hpp"
 #include "app_services/startup/startup_registration.hpp"
 #include "demos/audio_demo.hpp"
+#include "app_services/scene_loader/game_fade_screen.hpp"
+#include "app_services/scene_loader/game_scene_registration.hpp"
 #include "demos/effects_demo.hpp"
 #include "demos/tutorial_demo.hpp"
 
@@ -32,6 +34,8 @@ void RegisterEverything() {
     Zorv::SceneManagement::RegisterSceneStartup();
     Zorv::RegisterGameStartup();
     Zorv::AnalyticsLog::RegisterAnalyticsSinksStartup();
+    Zorv::SceneManagement::RegisterAdsStartup();
+    Zorv::SceneManagement::RegisterGameSceneOffers();
 
     // Templates and demo scenes.
     engine::RegisterRenderDemo();
@@ -39,6 +43,7 @@ void RegisterEverything() {
     engine::RegisterPhysicsDemo();
     RegisterAudioDemo();
     Zorv::RegisterFadeTemplates();
+    Zorv::SceneManagement::RegisterGameFadeTemplate();
     Zorv::RegisterFadeDemo();
     Zorv::RegisterMessageTemplates();
     Zorv::RegisterMessageDemo();

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "app_services/scene_loader/go_to_scene_button.hpp"
+#include "app_services/scene_loader/switch_back_to_scene.hpp"
 #include "engine/core/delegate.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene_manager.hpp"
@@ -29,6 +31,7 @@ struct MenuLook {
     const char* background;
     const char* buttonColour;
     const char* next;
+    bool wayBack = false;  // the button is a scene button to the menu, and the back key leads there
 };
 
 // Shows each label's text by key and refreshes them whenever the language or its table changes.
@@ -118,8 +121,13 @@ void BuildMenu(const MenuLook& look) {
     image.color = engine::Color::FromHex(look.buttonColour);
     auto& button = buttonRt.gameObject().AddComponent<engine::Button>();
     std::string next = look.next;
-    button.onClick +=
-        engine::Delegate<void()>::Bound(&button, [next] { SceneLoaderBase::SwitchToScene(next, -1.f); });
+    if (look.wayBack) {
+        buttonRt.gameObject().AddComponent<GoToSceneButton>().target = Scenes::MainMenu;
+        root.gameObject().AddComponent<SwitchBackToScene>().target_scene = Scenes::MainMenu;
+    } else {
+        button.onClick +=
+            engine::Delegate<void()>::Bound(&button, [next] { SceneLoaderBase::SwitchToScene(next, -1.f); });
+    }
     auto& label = engine::RectTransform::Create("Label", &buttonRt);
     label.StretchToParent();
     texts.Add(AddLabel(label, look.buttonLabel, 88, engine::Color::FromHex("#24304F")), look.buttonKey,
@@ -147,7 +155,7 @@ void RegisterPlaceholderScenes() {
         BuildMenu({"menu_title", "Starport", "play_btn", "Play ▶", "#8FD3FF", "#FFC83D", kPlaceholderSecondScene});
     });
     engine::SceneManager::RegisterScene(kPlaceholderSecondScene, [](engine::Scene) {
-        BuildMenu({"second_title", "Second screen", "back_btn", "◀ Back", "#B9E8A6", "#FF8C42", kPlaceholderMenuScene});
+        BuildMenu({"second_title", "Second screen", "back_btn", "◀ Back", "#B9E8A6", "#FF8C42", kPlaceholderMenuScene, true});
     });
 }
 

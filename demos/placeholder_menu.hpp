@@ -5,7 +5,8 @@
 // other scene through the transition service (fade out, load, fade in). Their texts come from the
 // language's text table by key ("menu_title", "play_btn", "second_title", "back_btn",
 // "language_btn"; the English text when no table is loaded) and follow a language switch; the
-// smaller button at the bottom right steps to the next available language.
+// smaller button at the bottom right steps to the next available language. On "MenuSecond" the big
+// button is a scene button to "MainMenu" and the back key (Escape) leads there too.
 //
 //   Zorv::SceneManagement::RegisterPlaceholderScenes();   // with the other scene registrations
 //   // app --headless --frames 180 --screenshot-at 20:/tmp/fade.png --screenshot-at 170:/tmp/menu.png

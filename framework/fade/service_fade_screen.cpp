@@ -10,8 +10,6 @@
 
 namespace Zorv {
 
-namespace {
-
 engine::GameObject& BuildFadeScreen() {
     engine::RectTransform& root = engine::RectTransform::Create("FadeScreen");
     root.StretchToParent();
@@ -38,8 +36,6 @@ engine::GameObject& BuildFadeScreen() {
     overlay.AddComponent<ServiceFadeScreen>();
     return overlay;
 }
-
-}  // namespace
 
 void RegisterFadeTemplates() { engine::Templates::Register(ServiceFade::kTemplatePath, BuildFadeScreen); }
 

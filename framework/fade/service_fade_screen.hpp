@@ -12,6 +12,10 @@
 // Units: canvas units (reference pixels of the 1920 x 1080 service canvas).
 #include "framework/fade/service_fade.hpp"
 
+namespace engine {
+class GameObject;
+}
+
 namespace Zorv {
 
 class ServiceFadeScreen final : public ServiceFade {
@@ -21,5 +25,9 @@ public:
 };
 
 void RegisterFadeTemplates();
+
+// Builds the template's tree as described above and returns its root; a game that adds to the
+// overlay registers its own "FadeScreen" builder over this one.
+engine::GameObject& BuildFadeScreen();
 
 }  // namespace Zorv

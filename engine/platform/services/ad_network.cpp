@@ -5,21 +5,40 @@
 namespace engine {
 namespace {
 
-std::unique_ptr<AdNetwork>& CurrentNetwork() {
-    static std::unique_ptr<AdNetwork> network;
-    return network;
+struct Service {
+    std::unique_ptr<AdNetwork> current;
+    std::unique_ptr<AdNetwork> secondary;
+    AdServiceSettings settings;
+};
+
+Service& S() {
+    static Service service;
+    return service;
 }
 
 }  // namespace
 
 AdNetwork& AdNetwork::Current() {
-    auto& network = CurrentNetwork();
+    auto& network = S().current;
     if (!network) network = std::make_unique<TestAdNetwork>();
     return *network;
 }
 
 void AdNetwork::SetCurrent(std::unique_ptr<AdNetwork> network) {
-    CurrentNetwork() = network ? std::move(network) : std::make_unique<TestAdNetwork>();
+    Service& s = S();
+    s.secondary.reset();
+    s.current = network ? std::move(network) : std::make_unique<TestAdNetwork>();
+    s.settings = AdServiceSettings{};
 }
+
+AdServiceSettings& AdNetwork::ServiceSettings() { return S().settings; }
+
+AdNetwork& AdNetwork::Secondary() {
+    Service& s = S();
+    if (!s.secondary) s.secondary = Current().NewManager();
+    return *s.secondary;
+}
+
+AdNetwork* AdNetwork::FindSecondary() { return S().secondary.get(); }
 
 }  // namespace engine

@@ -14,7 +14,8 @@
 // with the reason follows in that case too, so a caller waiting for events is always released.
 //
 // Units: banner sizes in screen pixels (lower-left origin), intervals in seconds of real time.
-// State: the current network (ad_network.cpp), main thread only.
+// State: the current and the second network and the service settings (ad_network.cpp), main
+// thread only.
 #include <memory>
 #include <string>
 
@@ -66,10 +67,21 @@ public:
 
     // The network game code uses; a TestAdNetwork until SetCurrent installs another.
     static AdNetwork& Current();
-    // Null puts a fresh TestAdNetwork back.
+    // Starts the service afresh: the given network (null: a fresh TestAdNetwork), no second
+    // manager, default service settings.
     static void SetCurrent(std::unique_ptr<AdNetwork> network);
+    // The service's configuration and switches (allowed kinds, manager ids, debug mode).
+    static AdServiceSettings& ServiceSettings();
+    // A second manager of the same service (the promo manager), made uninitialised by the current
+    // network on the first call and kept until SetCurrent. Initialise it with managerIndex 1.
+    static AdNetwork& Secondary();
+    // The second manager, or null while none was made.
+    static AdNetwork* FindSecondary();
 
 protected:
+    // A fresh, uninitialised manager of the same kind and service.
+    virtual std::unique_ptr<AdNetwork> NewManager() const = 0;
+
     Event<const AdEvent&> events_;
 };
 

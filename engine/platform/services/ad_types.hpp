@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -36,10 +37,20 @@ struct AdNetworkConfig {
     bool interstitialWhenVideoCostsLess = true;
     bool mutedAds = false;                // ads play without sound
     bool adsOnReturnToApp = false;
+    int managerIndex = 0;                 // which of the service's configured managers this is
+    bool mediationExtras = true;          // false: the mediation networks' extra settings are cleared
     // Kinds that load and can be shown; the others are never ready until enabled.
     bool bannerEnabled = true;
     bool interstitialEnabled = true;
     bool rewardedEnabled = true;
+};
+
+// The service's configuration for this app, as its console holds it, and its service-wide switches.
+// Kind bits of allowedTypes: Banner 1, Interstitial 2, Rewarded 4, Native 8.
+struct AdServiceSettings {
+    int allowedTypes = 15;                       // the ad kinds configured for the app
+    std::vector<std::string> managerIds = {"main"};  // index 0 is the main manager
+    bool debugMode = false;                      // the service's debug logging
 };
 
 enum class AdInitStatus { Ok, NotSupported, Failed, AlreadyInitialized };

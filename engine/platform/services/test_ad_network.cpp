@@ -28,6 +28,13 @@ bool IsFullscreenType(AdType type) { return type == AdType::Interstitial || type
 
 TestAdNetwork::TestAdNetwork() = default;
 
+std::unique_ptr<AdNetwork> TestAdNetwork::NewManager() const {
+    auto sibling = std::make_unique<TestAdNetwork>();
+    sibling->timings_ = timings_;
+    sibling->supportedOverride_ = supportedOverride_;
+    return sibling;
+}
+
 AdInitResult TestAdNetwork::Initialize(const AdNetworkConfig& config) {
     if (initialized_) {
         Log::Warning("Test ad network: already initialised; the new settings are ignored");

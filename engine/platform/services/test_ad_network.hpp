@@ -100,6 +100,10 @@ public:
     // (installed on first use); a call from a handler is ignored.
     void Update(float unscaledDelta);
 
+protected:
+    // Same timings and platform support, nothing else.
+    std::unique_ptr<AdNetwork> NewManager() const override;
+
 private:
     enum class LoadState { Empty, Loading, Loaded };
     struct Slot {

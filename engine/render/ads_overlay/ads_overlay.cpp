@@ -129,16 +129,23 @@ void AdsOverlay::Install() {
 void AdsOverlay::RunFrame() {
     auto* network = dynamic_cast<TestAdNetwork*>(&AdNetwork::Current());
     if (!network) return;
-    TestFullscreenAdView ad = network->fullscreenAd();
-    if (ad.visible && PressedInside(network->CloseButtonRect())) {
-        network->PressCloseButton();
-        ad = network->fullscreenAd();
+    // The full-screen ad may come from the service's second (promo) manager.
+    TestAdNetwork* fullscreenOwner = network;
+    if (!network->fullscreenAd().visible) {
+        if (auto* second = dynamic_cast<TestAdNetwork*>(AdNetwork::FindSecondary());
+            second && second->fullscreenAd().visible)
+            fullscreenOwner = second;
+    }
+    TestFullscreenAdView ad = fullscreenOwner->fullscreenAd();
+    if (ad.visible && PressedInside(fullscreenOwner->CloseButtonRect())) {
+        fullscreenOwner->PressCloseButton();
+        ad = fullscreenOwner->fullscreenAd();
     }
     if (!ad.visible && !network->isBannerVisible()) return;
     RenderDevice& device = FrameRenderer::device();
     device.BeginFrame(Screen::width(), Screen::height());
     if (network->isBannerVisible()) DrawBanner(device, *network);
-    if (ad.visible) DrawFullscreen(device, *network, ad);
+    if (ad.visible) DrawFullscreen(device, *fullscreenOwner, ad);
     device.EndFrame();
 }
 

@@ -3,8 +3,9 @@
 // button work. A visible banner is a dark strip labelled "TEST AD" at its position and size; a
 // full-screen ad covers the whole screen with "TEST AD", its kind ("INTERSTITIAL" or
 // "REWARDED VIDEO", with the seconds left until the reward) and a close button in the top right
-// corner. A mouse press or a touch that begins inside the button's screen rectangle
-// (TestAdNetwork::CloseButtonRect) closes the ad.
+// corner; a full-screen ad of the service's second manager is drawn the same way. A mouse press or
+// a touch that begins inside the button's screen rectangle (TestAdNetwork::CloseButtonRect) closes
+// the ad.
 //
 //   engine::AdsOverlay::Install();   // once at start; it re-installs itself in each new World
 //

@@ -294,3 +294,44 @@ TEST_F(AdsOverlayTest, BannerStripAndFullscreenAdAreDrawnOverTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// --- the service: its settings and a second manager ---
+
+TEST_F(AdNetworkTest, TheSecondManagerIsAFreshNetworkOfTheSameKindUntilTheServiceStartsAfresh) {
+    EXPECT_EQ(engine::AdNetwork::FindSecondary(), nullptr);
+    auto* second = dynamic_cast<engine::TestAdNetwork*>(&engine::AdNetwork::Secondary());
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, network);
+    EXPECT_EQ(&engine::AdNetwork::Secondary(), second);
+    EXPECT_FALSE(second->isInitialized());
+    EXPECT_FLOAT_EQ(second->timings().loadSeconds, 0.1f);
+    ASSERT_TRUE(network->Initialize({}).ok());
+    ASSERT_TRUE(second->Initialize({.managerIndex = 1}).ok());
+    EXPECT_EQ(second->config().managerIndex, 1);
+
+    engine::AdNetwork::ServiceSettings().debugMode = true;
+    engine::AdNetwork::ServiceSettings().managerIds = {"main", "promo"};
+    engine::AdNetwork::SetCurrent(nullptr);
+    EXPECT_EQ(engine::AdNetwork::FindSecondary(), nullptr);
+    EXPECT_FALSE(engine::AdNetwork::ServiceSettings().debugMode);
+    EXPECT_EQ(engine::AdNetwork::ServiceSettings().managerIds.size(), 1u);
+    EXPECT_EQ(engine::AdNetwork::ServiceSettings().allowedTypes, 15);
+}
+
+TEST_F(AdsOverlayTest, AFullscreenAdOfTheSecondManagerIsDrawnAndClosedToo) {
+    ASSERT_TRUE(network->Initialize({}).ok());
+    auto* second = dynamic_cast<engine::TestAdNetwork*>(&engine::AdNetwork::Secondary());
+    ASSERT_TRUE(second->Initialize({.managerIndex = 1}).ok());
+    ASSERT_TRUE(h.RunUntil([&] { return second->IsReady(AdType::Interstitial); }, 1.f));
+    ASSERT_TRUE(second->Show(AdType::Interstitial));
+    h.Step();
+    EXPECT_NE(PixelAt({10.f, 350.f}), engine::Color32(0, 0, 0, 255));
+    const engine::Rect close = second->CloseButtonRect();
+    h.Tap({close.x + close.width * 0.5f, close.y + close.height * 0.5f});
+    h.Step();
+    EXPECT_FALSE(second->isFullscreenAdVisible());
+}
+
+}  // namespace
