@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "tests/support/case_name.hpp"
 
 namespace engine {
 
@@ -173,6 +174,10 @@ struct DayLengthCase {
     int hours;
 };
 
+void PrintTo(const DayLengthCase& c, std::ostream* out) {
+    *out << c.zone << " " << c.day.year << "-" << c.day.month << "-" << c.day.day;
+}
+
 class ClockDayLength : public ::testing::TestWithParam<DayLengthCase> {
 protected:
     void TearDown() override { Clock::ClearTimeZoneOverride(); }
@@ -203,7 +208,12 @@ INSTANTIATE_TEST_SUITE_P(Zones, ClockDayLength,
                                            DayLengthCase{"Australia/Sydney", {2024, 10, 5}, 23},
                                            DayLengthCase{"Australia/Sydney", {2024, 4, 6}, 25},
                                            DayLengthCase{"CET-1CEST,M3.5.0,M10.5.0/3", {2024, 3, 30}, 23},
-                                           DayLengthCase{"UTC", {2024, 3, 30}, 24}));
+                                           DayLengthCase{"UTC", {2024, 3, 30}, 24}),
+                         [](const auto& info) {
+                             const DayLengthCase& c = info.param;
+                             return testnames::Sanitised(c.zone) + "_" + std::to_string(c.day.year) + "_" +
+                                    std::to_string(c.day.month) + "_" + std::to_string(c.day.day);
+                         });
 
 }  // namespace
 }  // namespace engine

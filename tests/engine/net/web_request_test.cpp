@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/testing/harness.hpp"
 #include "tests/engine/net/loopback_server.hpp"
 #include "tests/engine/net/tls_test_server.hpp"
+#include "tests/support/case_name.hpp"
 
 using namespace engine;
 using nettest::LoopbackServer;
@@ -62,6 +64,8 @@ struct OutcomeCase {
     const char* error;  // fragment of the error text, "" for none
 };
 
+void PrintTo(const OutcomeCase& c, std::ostream* out) { *out << c.path; }
+
 class WebRequestOutcomeTest : public WebRequestTest, public ::testing::WithParamInterface<OutcomeCase> {};
 
 TEST_P(WebRequestOutcomeTest, ResultCodeBodyAndError) {
@@ -87,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OutcomeCase{"/to-text", WebRequestResult::Success, 200, "hello, world", ""},
                       // A redirect may not leave http/https: the local file is never read.
                       OutcomeCase{"/to-file", WebRequestResult::ConnectionError, 302, "", "Refused scheme"},
-                      OutcomeCase{"/bom", WebRequestResult::Success, 200, "hi", ""}));
+                      OutcomeCase{"/bom", WebRequestResult::Success, 200, "hi", ""}),
+    [](const auto& info) { return testnames::Sanitised(info.param.path + 1); });
 
 TEST_F(WebRequestTest, BytesKeepTheByteOrderMarkThatTextDrops) {
     auto request = Fetch(server.Url("/bom"));
@@ -145,6 +150,8 @@ struct CapCase {
     WebRequestResult result;
 };
 
+void PrintTo(const CapCase& c, std::ostream* out) { *out << c.path << " capped at " << c.cap << " bytes"; }
+
 class WebRequestSizeCapTest : public WebRequestTest, public ::testing::WithParamInterface<CapCase> {};
 
 TEST_P(WebRequestSizeCapTest, BodyBeyondTheCapFails) {
@@ -168,7 +175,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CapCase{"/text", 12, WebRequestResult::Success},  // exactly the cap
                       CapCase{"/text", 11, WebRequestResult::DataProcessingError},
                       CapCase{"/endless", 64 * 1024, WebRequestResult::DataProcessingError},
-                      CapCase{"/huge", WebRequest::kDefaultMaxResponseBytes, WebRequestResult::DataProcessingError}));
+                      CapCase{"/huge", WebRequest::kDefaultMaxResponseBytes, WebRequestResult::DataProcessingError}),
+    [](const auto& info) {
+        return testnames::Sanitised(info.param.path + 1) + "_Cap" + std::to_string(info.param.cap);
+    });
 
 TEST_F(WebRequestTest, RefusedAddressesFailWithoutTouchingTheNetwork) {
     const std::string port = std::to_string(server.port());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,8 @@ struct PairCase {
     bool triggerB;
     Body bodyB;
 };
+
+void PrintTo(const PairCase& c, std::ostream* out) { *out << c.label; }
 
 class PairKinds : public OverlapsTest, public ::testing::WithParamInterface<PairCase> {};
 
@@ -143,6 +146,8 @@ struct LeaveCase {
     std::function<void(GameObject& a)> leave;
     Trace ownSideInsideTheCall;
 };
+
+void PrintTo(const LeaveCase& c, std::ostream* out) { *out << c.label; }
 
 class Leaving : public OverlapsTest, public ::testing::WithParamInterface<LeaveCase> {};
 

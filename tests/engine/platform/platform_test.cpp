@@ -4,11 +4,13 @@
 
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "tests/support/case_name.hpp"
 
 namespace {
 
@@ -96,6 +98,8 @@ struct PlatformCase {
     bool editor;
 };
 
+void PrintTo(const PlatformCase& c, std::ostream* out) { *out << engine::PlatformName(c.platform); }
+
 class PlatformFactsTest : public PlatformTest, public ::testing::WithParamInterface<PlatformCase> {};
 
 TEST_P(PlatformFactsTest, MobileAndEditorFollowThePlatform) {
@@ -138,6 +142,8 @@ struct NameCase {
     std::optional<RuntimePlatform> platform;
 };
 
+void PrintTo(const NameCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+
 class PlatformNameTest : public PlatformTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(PlatformNameTest, ParsesCommandLineNames) {
@@ -158,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(Names, PlatformNameTest,
                                            NameCase{"WebGL", RuntimePlatform::WebGLPlayer},
                                            NameCase{"eDiToR", RuntimePlatform::Editor},
                                            NameCase{"", std::nullopt}, NameCase{"Android ", std::nullopt},
-                                           NameCase{"PlayStation", std::nullopt}));
+                                           NameCase{"PlayStation", std::nullopt}),
+                         [](const auto& info) { return testnames::Sanitised(info.param.text); });
 
 TEST_F(PlatformTest, UnknownPlatformNamesChangeNothing) {
     ASSERT_TRUE(Application::SetPlatform("linux"));
@@ -181,6 +188,8 @@ struct LocaleCase {
     const char* locale;
     const char* language;
 };
+
+void PrintTo(const LocaleCase& c, std::ostream* out) { *out << '"' << c.locale << '"'; }
 
 class LocaleTest : public PlatformTest, public ::testing::WithParamInterface<LocaleCase> {};
 
@@ -211,7 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
         LocaleCase{"af_ZA", "Afrikaans"}, LocaleCase{"eu_ES", "Basque"}, LocaleCase{"fo_FO", "Faroese"},
         LocaleCase{"is_IS", "Icelandic"}, LocaleCase{"vi_VN", "Vietnamese"}, LocaleCase{"th_TH", "Thai"},
         LocaleCase{"tr_TR", "Turkish"}, LocaleCase{"el_GR", "Greek"}, LocaleCase{"hi_IN", "Unknown"},
-        LocaleCase{"fil_PH", "Unknown"}, LocaleCase{"ast_ES", "Unknown"}, LocaleCase{"xx", "Unknown"}));
+        LocaleCase{"fil_PH", "Unknown"}, LocaleCase{"ast_ES", "Unknown"}, LocaleCase{"xx", "Unknown"}),
+    [](const auto& info) { return testnames::Sanitised(info.param.locale); });
 
 TEST_F(PlatformTest, LanguagesKeepTheEngineNumbering) {
     struct Numbered {
@@ -245,6 +255,11 @@ struct EnvironmentCase {
     const char* language;
 };
 
+void PrintTo(const EnvironmentCase& c, std::ostream* out) {
+    const auto shown = [](const char* v) { return v ? '"' + std::string(v) + '"' : std::string("unset"); };
+    *out << "LC_ALL=" << shown(c.all) << " LC_MESSAGES=" << shown(c.messages) << " LANG=" << shown(c.lang);
+}
+
 class LocaleEnvironmentTest : public PlatformTest, public ::testing::WithParamInterface<EnvironmentCase> {};
 
 TEST_P(LocaleEnvironmentTest, TheFirstSetVariableWins) {
@@ -261,7 +276,12 @@ INSTANTIATE_TEST_SUITE_P(Variables, LocaleEnvironmentTest,
                                            EnvironmentCase{"", "de_DE", "fr_FR", "German"},
                                            EnvironmentCase{nullptr, nullptr, "fr_FR.UTF-8", "French"},
                                            EnvironmentCase{"", "", "it_IT", "Italian"},
-                                           EnvironmentCase{nullptr, nullptr, nullptr, "English"}));
+                                           EnvironmentCase{nullptr, nullptr, nullptr, "English"}),
+                         [](const auto& info) {
+                             const EnvironmentCase& c = info.param;
+                             return testnames::Sanitised(c.all) + "_" + testnames::Sanitised(c.messages) + "_" +
+                                    testnames::Sanitised(c.lang);
+                         });
 
 TEST_F(PlatformTest, TheTestLocaleWinsOverTheEnvironmentUntilReset) {
     ScopedEnv all("LC_ALL", "de_DE.UTF-8");

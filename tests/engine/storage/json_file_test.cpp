@@ -2,7 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <iterator>
+#include <ostream>
+#include <string>
+
 #include "tests/engine/storage/storage_test_support.hpp"
+
+namespace engine {
+
+// The stage's own name; gtest finds PrintTo next to the enum, for test lists and failures.
+static const char* StageName(AtomicWriteStage stage) {
+    static const char* const kNames[] = {"None", "Open", "Write", "Sync", "Rename"};
+    const auto i = static_cast<std::size_t>(stage);
+    return i < std::size(kNames) ? kNames[i] : "Unknown";
+}
+static void PrintTo(AtomicWriteStage stage, std::ostream* out) { *out << StageName(stage); }
+
+}  // namespace engine
 
 namespace {
 
@@ -52,10 +69,7 @@ TEST_P(AtomicWriteFailureTest, KeepsTheOldFileAndLeavesNoTemporaryFile) {
     EXPECT_EQ(ReadFile(file), "{\"new\":2}");
 }
 
-std::string StageName(const ::testing::TestParamInfo<AtomicWriteStage>& info) {
-    static const char* const kNames[] = {"None", "Open", "Write", "Sync", "Rename"};
-    return kNames[static_cast<int>(info.param)];
-}
+std::string StageName(const ::testing::TestParamInfo<AtomicWriteStage>& info) { return engine::StageName(info.param); }
 
 INSTANTIATE_TEST_SUITE_P(Stages, AtomicWriteFailureTest,
                          ::testing::Values(AtomicWriteStage::Open, AtomicWriteStage::Write,

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/engine/storage/storage_test_support.hpp"
+#include "tests/support/case_name.hpp"
 
 namespace {
 
@@ -45,6 +48,8 @@ struct TextCase {
     std::optional<std::string> expected;
 };
 
+void PrintTo(const TextCase& c, std::ostream* out) { *out << '"' << c.path << '"'; }
+
 class ResourcesTextTest : public ResourcesTest, public ::testing::WithParamInterface<TextCase> {};
 
 TEST_P(ResourcesTextTest, LoadsByPathWithoutExtension) {
@@ -62,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"Records/level.json", "{\"stars\": 3}"}, TextCase{"Records/both", "text wins"},
                       TextCase{"./LanguageText/en", "hello"}, TextCase{"LanguageText/ru", std::nullopt},
                       TextCase{"Nowhere/at/all", std::nullopt}, TextCase{"Records", std::nullopt},
-                      TextCase{"", std::nullopt}));
+                      TextCase{"", std::nullopt}),
+    [](const auto& info) { return testnames::Sanitised(info.param.path); });
 
 TEST_F(ResourcesTest, RecordsAreJsonFiles) {
     LogRecorder log;

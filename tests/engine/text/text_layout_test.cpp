@@ -130,6 +130,8 @@ struct AlignCase {
     float y;  // 0 bottom, 0.5 middle, 1 top (y up, as the image is)
 };
 
+void PrintTo(const AlignCase& c, std::ostream* out) { *out << text_test::AnchorName(c.anchor); }
+
 class NineAlignments : public ::testing::TestWithParam<AlignCase> {};
 
 TEST_P(NineAlignments, PlaceTheInkInTheBox) {
@@ -146,8 +148,8 @@ TEST_P(NineAlignments, PlaceTheInkInTheBox) {
     // bearings and the line's descent and line gap leave a few pixels of slack.
     const float expectedLeft = (boxW - inkW) * c.x;
     const float expectedBottom = (boxH - inkH) * c.y;
-    EXPECT_NEAR(ink.xMin, expectedLeft, 6) << "x of " << static_cast<int>(c.anchor);
-    EXPECT_NEAR(ink.yMin, expectedBottom, 14) << "y of " << static_cast<int>(c.anchor);
+    EXPECT_NEAR(ink.xMin, expectedLeft, 6) << "x of " << text_test::AnchorName(c.anchor);
+    EXPECT_NEAR(ink.yMin, expectedBottom, 14) << "y of " << text_test::AnchorName(c.anchor);
     EXPECT_GE(ink.xMin, 0);
     EXPECT_LT(ink.xMax, boxW);
     EXPECT_GE(ink.yMin, 0);
@@ -163,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(Anchors, NineAlignments,
                                            AlignCase{TextAnchor::MiddleRight, 1.f, 0.5f},
                                            AlignCase{TextAnchor::LowerLeft, 0.f, 0.f},
                                            AlignCase{TextAnchor::LowerCenter, 0.5f, 0.f},
-                                           AlignCase{TextAnchor::LowerRight, 1.f, 0.f}));
+                                           AlignCase{TextAnchor::LowerRight, 1.f, 0.f}),
+                         [](const auto& info) { return std::string(text_test::AnchorName(info.param.anchor)); });
 
 TEST(TextLayout, EachLineIsAlignedOnItsOwn) {
     TextSettings s = Settings(20, {400.f, 200.f});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,8 @@ struct AnchorCase {
     int x, y;
 };
 
+void PrintTo(const AnchorCase& c, std::ostream* out) { *out << text_test::AnchorName(c.anchor); }
+
 class TextMeshAnchors : public TextMeshTest, public ::testing::WithParamInterface<AnchorCase> {};
 
 TEST_P(TextMeshAnchors, PutTheBlockAroundThePosition) {
@@ -114,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AnchorCase{TextAnchor::UpperRight, -1, -1}, AnchorCase{TextAnchor::MiddleLeft, 1, 0},
                       AnchorCase{TextAnchor::MiddleCenter, 0, 0}, AnchorCase{TextAnchor::MiddleRight, -1, 0},
                       AnchorCase{TextAnchor::LowerLeft, 1, 1}, AnchorCase{TextAnchor::LowerCenter, 0, 1},
-                      AnchorCase{TextAnchor::LowerRight, -1, 1}));
+                      AnchorCase{TextAnchor::LowerRight, -1, 1}),
+    [](const auto& info) { return std::string(text_test::AnchorName(info.param.anchor)); });
 
 TEST_F(TextMeshTest, SizeFollowsFontSizeAndCharacterSize) {
     auto& mesh = MakeText("HHHH", TextAnchor::MiddleCenter);

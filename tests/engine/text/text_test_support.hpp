@@ -2,6 +2,7 @@
 // Shared helpers for the text tests: the ink of a drawn text, read back from its texture.
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 #include "engine/render/text/text_layout.hpp"
 
@@ -46,6 +47,14 @@ inline int LineWidth(std::string_view text, const engine::TextSettings& base) {
     settings.bestFit = false;
     engine::TextLayout layout = engine::TextLayout::Build(text, settings, 1.f);
     return layout.lines().empty() ? 0 : layout.lines().front().width;
+}
+
+// The anchor's own name, for test case names and failure messages.
+inline const char* AnchorName(engine::TextAnchor anchor) {
+    static constexpr const char* kNames[] = {"UpperLeft",   "UpperCenter",  "UpperRight", "MiddleLeft", "MiddleCenter",
+                                             "MiddleRight", "LowerLeft",    "LowerCenter", "LowerRight"};
+    const auto i = static_cast<std::size_t>(anchor);
+    return i < std::size(kNames) ? kNames[i] : "Unknown";
 }
 
 }  // namespace text_test

@@ -1,6 +1,8 @@
 // Single tweens: values over time, callbacks and their firing rules, loops, controls, lifetime.
 #include <cmath>
 #include <limits>
+#include <ostream>
+#include <string>
 
 #include "tween_fixture.hpp"
 
@@ -47,10 +49,13 @@ TEST_F(Tweening, DefaultEaseIsOutQuadAndCanBeChanged) {
 }
 
 struct LoopCase {
+    const char* name;
     LoopType type;
     float at125;   // value 1.25 s into two loops of 0 -> 1 over 1 s
     float atEnd;
 };
+
+void PrintTo(const LoopCase& c, std::ostream* out) { *out << c.name; }
 
 class Loops : public TweenFixture, public ::testing::WithParamInterface<LoopCase> {};
 
@@ -75,8 +80,10 @@ TEST_P(Loops, SecondLoopFollowsTheLoopType) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTypes, Loops,
-                         ::testing::Values(LoopCase{LoopType::Restart, 0.25f, 1.f}, LoopCase{LoopType::Yoyo, 0.75f, 0.f},
-                                           LoopCase{LoopType::Incremental, 1.25f, 2.f}));
+                         ::testing::Values(LoopCase{"Restart", LoopType::Restart, 0.25f, 1.f},
+                                           LoopCase{"Yoyo", LoopType::Yoyo, 0.75f, 0.f},
+                                           LoopCase{"Incremental", LoopType::Incremental, 1.25f, 2.f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Tweening, EndlessLoopsNeverCompleteUntilAskedThenEndAtTheLoopEnd) {
     Transform& t = MakeObject();

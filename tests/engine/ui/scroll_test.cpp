@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/platform/screen.hpp"
@@ -15,6 +17,21 @@
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/scrollbar.hpp"
 #include "demos/ui_demo.hpp"
+
+namespace engine {
+
+// The movement type's own name; gtest finds PrintTo next to the enum, for test lists and failures.
+static const char* MovementName(MovementType type) {
+    switch (type) {
+        case MovementType::Unrestricted: return "Unrestricted";
+        case MovementType::Elastic: return "Elastic";
+        case MovementType::Clamped: return "Clamped";
+    }
+    return "Unknown";
+}
+static void PrintTo(MovementType type, std::ostream* out) { *out << MovementName(type); }
+
+}  // namespace engine
 
 namespace {
 
@@ -89,11 +106,13 @@ void ExpectNear(Vector2 actual, Vector2 expected, float tolerance, const char* w
 }
 
 struct DragCase {
+    const char* name;
     float scale;
     bool horizontal, vertical;
     Vector2 dragPixels;
     Vector2 expectedMove;  // canvas units
 };
+void PrintTo(const DragCase& c, std::ostream* out) { *out << c.name; }
 class ScrollDrag : public ScrollFixture, public ::testing::WithParamInterface<DragCase> {};
 
 TEST_P(ScrollDrag, MovesTheContentByTheDragDistanceInCanvasUnits) {
@@ -112,10 +131,11 @@ TEST_P(ScrollDrag, MovesTheContentByTheDragDistanceInCanvasUnits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScrollDrag,
-                         ::testing::Values(DragCase{1.f, true, true, {-30.f, 40.f}, {-30.f, 40.f}},
-                                           DragCase{2.f, true, true, {-30.f, 40.f}, {-15.f, 20.f}},
-                                           DragCase{1.f, false, true, {-30.f, 40.f}, {0.f, 40.f}},
-                                           DragCase{1.f, true, false, {-30.f, 40.f}, {-30.f, 0.f}}));
+                         ::testing::Values(DragCase{"BothAxes", 1.f, true, true, {-30.f, 40.f}, {-30.f, 40.f}},
+                                           DragCase{"BothAxesAtScale2", 2.f, true, true, {-30.f, 40.f}, {-15.f, 20.f}},
+                                           DragCase{"VerticalOnly", 1.f, false, true, {-30.f, 40.f}, {0.f, 40.f}},
+                                           DragCase{"HorizontalOnly", 1.f, true, false, {-30.f, 40.f}, {-30.f, 0.f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class ScrollEnds : public ScrollFixture, public ::testing::WithParamInterface<MovementType> {};
 
@@ -168,7 +188,8 @@ TEST_P(ScrollEnds, ClampStretchOrLetGo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, ScrollEnds,
-                         ::testing::Values(MovementType::Clamped, MovementType::Elastic, MovementType::Unrestricted));
+                         ::testing::Values(MovementType::Clamped, MovementType::Elastic, MovementType::Unrestricted),
+                         [](const auto& info) { return std::string(engine::MovementName(info.param)); });
 
 TEST_F(ScrollFixture, InertiaGlidesAndDecays) {
     Build(1.f, {400.f, 4000.f});
