@@ -68,9 +68,11 @@ private:
     static void EnsureInitialised();
 
     static inline bool initialised_ = false;
-    static inline SafeEvent<void(AdTypeFlags)> enabledAdsChange;
-    static inline SafeEvent<void(bool)> mutedSoundsChange;
-    static inline SafeEvent<void(bool)> fullscreenAdVisibilityChanged;
+    // Never destroyed: handlers held by other statics (a transition waiting for an ad when the game
+    // quits) unsubscribe while the process exits, after destructors of ordinary statics have run.
+    static inline SafeEvent<void(AdTypeFlags)>& enabledAdsChange = *new SafeEvent<void(AdTypeFlags)>();
+    static inline SafeEvent<void(bool)>& mutedSoundsChange = *new SafeEvent<void(bool)>();
+    static inline SafeEvent<void(bool)>& fullscreenAdVisibilityChanged = *new SafeEvent<void(bool)>();
     static inline AdTypeFlags enabledAdsFlags = AdTypeFlags::None;  // 0 also means not initialised
     static inline bool muteSoundsField = false;
     static inline bool fullscreenAdVisibleField = false;
