@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Makes the game's sound clips from the tables in resources/Sounds/.
 
-  voice_lines.tsv  clip name, language (en/ru), text  -> Sounds/MultiLanguage/<Language>/<name>.wav
-  effects.tsv      clip name, sox effects              -> Sounds/NonLanguage/<name>.wav
+  voice_lines*.tsv clip name, language (en/ru), text  -> Sounds/MultiLanguage/<Language>/<name>.wav
+  effects*.tsv     clip name, sox effects              -> Sounds/NonLanguage/<name>.wav
 
 Voice lines are spoken by espeak-ng (a little slower and higher than its default, for children)
 and converted by sox; effects and music are sox tones. Every clip is 44.1 kHz, mono, 16-bit WAV.
@@ -17,6 +17,7 @@ Exit status: 0 when every row has its clip, 1 when a row is malformed or a tool 
 
 import argparse
 import fcntl
+import glob
 import hashlib
 import json
 import os
@@ -122,38 +123,49 @@ def save_manifest(path, manifest):
     os.replace(temporary, path)
 
 
+def table_rows(sounds, kind, columns):
+    """The rows of every <kind>*.tsv table (each part of the game keeps its own), in file-name order,
+    as (table, line number, row), plus the number of bad rows."""
+    found, bad_rows = [], 0
+    for path in sorted(glob.glob(os.path.join(sounds, f"{kind}*.tsv"))):
+        rows, bad = read_table(path, columns)
+        bad_rows += bad
+        found += [(os.path.basename(path), number, row) for number, row in rows]
+    return found, bad_rows
+
+
 def wanted_clips(sounds):
     """Every clip the tables ask for: relative path -> (hash, maker), plus the number of bad rows."""
     wanted, errors = {}, 0
-    rows, bad = read_table(os.path.join(sounds, "voice_lines.tsv"), 3)
+    rows, bad = table_rows(sounds, "voice_lines", 3)
     errors += bad
-    for number, (name, language, text) in rows:
+    for table, number, (name, language, text) in rows:
         if language not in LANGUAGES:
-            fail(f"voice_lines.tsv:{number}: language '{language}' is not one of {', '.join(sorted(LANGUAGES))}")
+            fail(f"{table}:{number}: language '{language}' is not one of {', '.join(sorted(LANGUAGES))}")
             errors += 1
             continue
         if not valid_clip_name(name):
-            fail(f"voice_lines.tsv:{number}: '{name}' cannot be a clip name")
+            fail(f"{table}:{number}: '{name}' cannot be a clip name")
             errors += 1
             continue
         folder, voice = LANGUAGES[language]
         path = f"{VOICE_FOLDER}/{folder}/{name}.wav"
         if path in wanted:
-            fail(f"voice_lines.tsv:{number}: '{name}' ({language}) is listed twice")
+            fail(f"{table}:{number}: '{name}' ({language}) is listed twice")
             errors += 1
             continue
         wanted[path] = (digest("voice", voice, SPEECH_RATE, SPEECH_PITCH, text),
                         lambda target, t=text, v=voice: make_voice(target, t, v))
-    rows, bad = read_table(os.path.join(sounds, "effects.tsv"), 2)
+    rows, bad = table_rows(sounds, "effects", 2)
     errors += bad
-    for number, (name, effects) in rows:
+    for table, number, (name, effects) in rows:
         if not valid_clip_name(name):
-            fail(f"effects.tsv:{number}: '{name}' cannot be a clip name")
+            fail(f"{table}:{number}: '{name}' cannot be a clip name")
             errors += 1
             continue
         path = f"{EFFECT_FOLDER}/{name}.wav"
         if path in wanted:
-            fail(f"effects.tsv:{number}: '{name}' is listed twice")
+            fail(f"{table}:{number}: '{name}' is listed twice")
             errors += 1
             continue
         wanted[path] = (digest("effect", effects), lambda target, e=effects: make_effect(target, e))
