@@ -20,6 +20,10 @@
 #include "demos/placeholder_menu.hpp"
 #include "framework/scenes/scene_loader_base.hpp"
 #include "toolkit/tutorials/finger_template.hpp"
+// --- level map part 1 ---
+#include "demos/result_demo.hpp"
+#include "map/level_progress_panel.hpp"
+// --- end level map part 1 ---
 
 namespace app {
 
@@ -50,6 +54,10 @@ void RegisterEverything() {
     Zorv_Tutorials::RegisterFingerTemplate();
     RegisterTutorialDemo();
     RegisterEffectsDemo();
+    // --- level map part 1 ---
+    GameMap::RegisterLevelProgressPanel();
+    RegisterResultDemo();
+    // --- end level map part 1 ---
 }
 
 }  // namespace app
