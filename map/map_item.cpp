@@ -106,8 +106,12 @@ void MapItem::SetLastCompleted() {
 
 engine::Routine MapItem::ShowStarsOpen(int stars) {
     if (list_stars.empty()) co_return;
-    co_yield engine::WaitForEndOfFrame{};
+    // The stars wait hidden for their turn (an open level shows its stars from its creation on).
     const int n = ClampStars(stars);
+    for (int i = 0; i < n; ++i) {
+        if (list_stars[static_cast<std::size_t>(i)]) list_stars[static_cast<std::size_t>(i)]->gameObject().SetActive(false);
+    }
+    co_yield engine::WaitForEndOfFrame{};
     for (int i = 0; i < n; ++i) {
         const engine::Ref<engine::Transform> star = list_stars[static_cast<std::size_t>(i)];
         if (star) {
