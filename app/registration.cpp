@@ -23,8 +23,11 @@
 // --- level map part 1 ---
 #include "demos/result_demo.hpp"
 #include "map/level_progress_panel.hpp"
-#include "map/game_map_scene.hpp"
+#include "map/main_menu_scene.hpp"
 // --- end level map part 1 ---
+// --- level map part 2 ---
+#include "map/game_map_scene.hpp"
+// --- end level map part 2 ---
 
 namespace app {
 
@@ -32,6 +35,9 @@ void RegisterEverything() {
     // Build list: the zero scene first (index 0). It is empty: the framework's start-up takes the
     // game from it to the first scene through a transition.
     engine::SceneManager::RegisterScene("InitScene", [](engine::Scene) {});
+    // --- level map part 1 ---
+    Core::RegisterMainMenuScene();
+    // --- end level map part 1 ---
     Zorv::SceneManagement::RegisterPlaceholderScenes();
 
     // Start-up initialisers, in their fixed order.
