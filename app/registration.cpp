@@ -23,6 +23,14 @@
 // --- toolkit effects templates (h-saves) ---
 #include "toolkit/effects/fireworks_template.hpp"
 // --- end toolkit effects templates ---
+// --- level map part 1 ---
+#include "demos/result_demo.hpp"
+#include "map/level_progress_panel.hpp"
+#include "map/main_menu_scene.hpp"
+// --- end level map part 1 ---
+// --- level map part 2 ---
+#include "map/game_map_scene.hpp"
+// --- end level map part 2 ---
 
 namespace app {
 
@@ -30,6 +38,9 @@ void RegisterEverything() {
     // Build list: the zero scene first (index 0). It is empty: the framework's start-up takes the
     // game from it to the first scene through a transition.
     engine::SceneManager::RegisterScene("InitScene", [](engine::Scene) {});
+    // --- level map part 1 ---
+    Core::RegisterMainMenuScene();
+    // --- end level map part 1 ---
     Zorv::SceneManagement::RegisterPlaceholderScenes();
 
     // Start-up initialisers, in their fixed order.
@@ -56,6 +67,13 @@ void RegisterEverything() {
     // --- toolkit effects templates (h-saves) ---
     RegisterFireworksTemplate();
     // --- end toolkit effects templates ---
+    // --- level map part 1 ---
+    GameMap::RegisterLevelProgressPanel();
+    RegisterResultDemo();
+    // --- end level map part 1 ---
+    // --- level map part 2 (after every game's own scenes: a game not built yet opens "coming soon") ---
+    GameMap::RegisterGameMap();
+    // --- end level map part 2 ---
 }
 
 }  // namespace app
