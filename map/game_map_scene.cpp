@@ -95,7 +95,7 @@ GameObject& Art(const char* name, const std::string& sprite, Vector3 at, int ord
 }
 
 void BuildGround(engine::Transform& root) {
-    Art("Hills", "Map/hills", {0.f, -1.6f, 0.f}, 2, &root);
+    Art("Hills", "Map/hills", {0.f, -3.6f, 0.f}, 2, &root);
     Art("Bay", "Map/bay", {-2.4f, 0.8f, 0.f}, 3, &root);
     Art("Observatory", "Map/observatory", {4.7f, 2.6f, 0.f}, 3, &root);
     Art("Terminal", "Map/terminal", {-2.3f, -1.2f, 0.f}, 4, &root);
@@ -106,7 +106,7 @@ void BuildGround(engine::Transform& root) {
 }
 
 void BuildSpace(engine::Transform& root) {
-    Art("SkyToSpace", "Map/sky_to_space", {0.f, 8.f, 0.f}, 1, &root);
+    Art("SkyToSpace", "Map/sky_to_space", {0.f, 9.f, 0.f}, 1, &root);
     Art("DeepSpace", "Map/deep_space", {0.f, 22.5f, 0.f}, 0, &root);
     Art("Nebula", "Map/nebula", {9.f, 25.f, 0.f}, 2, &root);
     Art("Earth", "Map/earth_curve", {0.f, 11.2f, 0.f}, 3, &root);

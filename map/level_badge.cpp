@@ -24,7 +24,7 @@ using engine::GameObject;
 using engine::Vector3;
 
 constexpr float kDesign = 1.6f;  // the badge is laid out at the ground size and scaled from it
-const Color kLockedTint{0.55f, 0.57f, 0.62f, 1.f};
+const Color kLockedTint{0.62f, 0.64f, 0.7f, 0.5f};  // a pale grey over the light pad
 
 engine::SpriteRenderer& Picture(GameObject& go, const std::string& sprite, int order) {
     auto& renderer = go.AddComponent<engine::SpriteRenderer>();

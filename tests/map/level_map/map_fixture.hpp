@@ -42,6 +42,7 @@
 #include "map/map_ticket_inform_panel.hpp"
 #include "map/stored_values.hpp"
 #include "map/ticket_obj_controller.hpp"
+#include "toolkit/extensions.hpp"
 #include "toolkit/input/swipe.hpp"
 
 namespace map_test {
