@@ -31,6 +31,10 @@
 // --- level map part 2 ---
 #include "map/game_map_scene.hpp"
 // --- end level map part 2 ---
+// --- level map part 3 ---
+#include "map/chooser/level_chooser_scene.hpp"
+#include "map/decor/map_decor_content.hpp"
+// --- end level map part 3 ---
 
 namespace app {
 
@@ -74,6 +78,10 @@ void RegisterEverything() {
     // --- level map part 2 (after every game's own scenes: a game not built yet opens "coming soon") ---
     GameMap::RegisterGameMap();
     // --- end level map part 2 ---
+    // --- level map part 3 ---
+    GameMap::RegisterMapDecorations();
+    GameMap::RegisterLevelChooser();
+    // --- end level map part 3 ---
 }
 
 }  // namespace app

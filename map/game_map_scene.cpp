@@ -55,6 +55,10 @@ constexpr Vector3 kRocketGround{-7.3f, -2.6f, 0.f};
 constexpr Vector3 kRocketSpace{kRocketGround.x + kSpaceView.x - kGroundView.x,
                                kRocketGround.y + kSpaceView.y - kGroundView.y, 0.f};
 
+// --- map decorations ---
+DecorationsBuilder gDecorations = nullptr;
+// --- end map decorations ---
+
 struct LevelPlace {
     Scenes scene;
     Vector3 at;
@@ -300,8 +304,8 @@ void BuildGameMap(engine::Scene) {
     BuildSpace(space.transform());
     GameObject& ground = GameObject::Create("Ground");
     BuildGround(ground.transform());
-    GameObject::Create("SpaceDecorations");
-    GameObject::Create("GroundDecorations");
+    GameObject& spaceDecorations = GameObject::Create("SpaceDecorations");
+    GameObject& groundDecorations = GameObject::Create("GroundDecorations");
 
     GameObject& levels = GameObject::Create("Levels");
     std::vector<engine::Ref<Varnok::Map::MapItem>> queue = BuildLevels(levels.transform());
@@ -332,9 +336,16 @@ void BuildGameMap(engine::Scene) {
     switcher.mapController = &map;
 
     BuildHomeButton();
+    // --- map decorations ---
+    if (gDecorations) gDecorations(groundDecorations.transform(), spaceDecorations.transform());
+    // --- end map decorations ---
 }
 
 }  // namespace
+
+// --- map decorations ---
+void SetDecorationsBuilder(DecorationsBuilder builder) { gDecorations = builder; }
+// --- end map decorations ---
 
 void RegisterGameMap() {
     engine::SceneManager::RegisterScene(kGameMapScene, BuildGameMap);

@@ -17,6 +17,10 @@
 // empty roots "GroundDecorations" and "SpaceDecorations" for the map's decorations.
 #include "engine/math/vector3.hpp"
 
+namespace engine {
+class Transform;
+}
+
 namespace GameMap {
 
 // The ground view's centre, and the space view's centre the rocket carries the camera to.
@@ -25,5 +29,11 @@ inline constexpr engine::Vector3 kSpaceView{0.f, 20.f, -10.f};
 inline constexpr float kTimeToStart = 15.f;  // seconds before the next level starts by itself
 
 void RegisterGameMap();
+
+// --- map decorations ---
+// Called at the end of every build of "GameMap" with its two empty decoration roots, when set.
+using DecorationsBuilder = void (*)(engine::Transform& ground, engine::Transform& space);
+void SetDecorationsBuilder(DecorationsBuilder builder);
+// --- end map decorations ---
 
 }  // namespace GameMap

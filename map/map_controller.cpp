@@ -20,6 +20,7 @@
 #include "map/map_camera_controller.hpp"
 #include "map/map_item.hpp"
 #include "map/map_progress_controller.hpp"
+#include "map/point_on_map.hpp"
 #include "map/pointer_hits.hpp"
 #include "toolkit/extensions.hpp"
 #include "toolkit/input/swipe.hpp"
@@ -193,6 +194,10 @@ engine::Routine MapController::IeStarLoadLevel(engine::Ref<MapItem> level) {
     co_yield engine::WaitForSeconds{kLaunchDelay};
     if (!level) co_return;
     MapProgressController::SetScenePlayingNow(level->curScene);
+    // --- level chooser: a map launch leaves no chooser point chosen, so the game cannot write
+    // its stars into an old chooser point ---
+    GameMap::PointOnMap::ClearSelectedLevel();
+    // --- end level chooser ---
     Zorv::SceneLoader::SwitchToScene(level->curScene, -1.f);
 }
 

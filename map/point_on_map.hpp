@@ -12,8 +12,16 @@
 // store once. UnlockLevel throws std::out_of_range("Cant unlock level <n>") outside 1 to 14.
 // Main thread only. State: `selectedLevel` (static, for the whole run).
 #include <string>
+#include <vector>
 
+#include "app_services/scenes.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/object.hpp"
+
+namespace engine {
+class GameObject;
+class ParticleSystem;
+}  // namespace engine
 
 namespace GameMap {
 
@@ -31,6 +39,33 @@ public:
     static void ClearSelectedLevel() { selectedLevel = -1; }
 
     static void ResetForTests() { selectedLevel = -1; }
+
+    // The chooser's half: a point on the level chooser screen (a UI button). On creation it reads
+    // its stored value: absent or negative = locked (grey, no clicks; point 1 opens by itself),
+    // 0 = open with its highlight, 1 to 3 = its stars (a value above 3 shows 3, logged once),
+    // revealed with animation when it is the point just played. A click on an open point while
+    // none is chosen chooses it, records its scene as the scene being played and switches to it.
+    int levelOrder = 1;
+    Zorv::Scenes startScene = Zorv::Scenes::None;
+    engine::Ref<engine::GameObject> starsContainer;
+    std::vector<engine::Ref<engine::GameObject>> stars;
+    engine::Ref<engine::ParticleSystem> lightTouchParticle;
+    // Shown over a locked point, so it reads as clearly duller than the tint alone makes it.
+    engine::Ref<engine::GameObject> lockedCover;
+
+    static constexpr float kLockedTint = 0.8f;
+
+    // The point's stored value, -1 while locked, otherwise 0 to 3.
+    int ReadValue() const;
+    bool isOpen() const { return open_; }
+    void OnClick();
+    engine::Routine ShowStarsOpen(int starsAmount);
+    std::string ToString() const { return "Map " + std::to_string(levelOrder); }
+
+    void OnCreate() override;
+
+private:
+    bool open_ = false;
 };
 
 }  // namespace GameMap
