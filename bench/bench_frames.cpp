@@ -40,6 +40,7 @@ const std::vector<std::string> kScenes = {
     "MainMenu", "UiDemo", "RenderDemo", "PhysicsDemo", "FadeDemo", "MessageDemo", "AudioDemo", "TutorialDemo",
     "EffectsDemo", "ResultDemo",
     "GameMap",
+    "DecorDemo", "LevelChooser",
 };
 constexpr const char* kStartupScene = "InitScene";
 constexpr const char* kMenuScene = "MainMenu";

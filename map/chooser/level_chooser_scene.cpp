@@ -173,7 +173,8 @@ void BuildLevelChooser(engine::Scene) {
     engine::Canvas& canvas = engine::Canvas::Create("Canvas");
     canvas.AddScaler();
 
-    RectTransform& chooser = Rect("Chooser", canvas.rectTransform(), {1920.f, 1080.f}, {});
+    RectTransform& chooser = Rect("Chooser", canvas.rectTransform(), {0.f, 0.f}, {});
+    chooser.SetAnchors({0.f, 0.f}, {1.f, 1.f});
     auto& group = chooser.gameObject().AddComponent<engine::CanvasGroup>();
     group.SetAlpha(0.f);
 

@@ -424,6 +424,8 @@ void BuildSwitchButton() {
     engine::Canvas& canvas = engine::Canvas::Create("Canvas");
     canvas.AddScaler();
     auto& holder = engine::RectTransform::Create("ViewSwitch", &canvas.rectTransform());
+    holder.SetAnchors({0.f, 0.f}, {1.f, 1.f});
+    holder.SetSizeDelta({0.f, 0.f});
     auto& rt = engine::RectTransform::Create("Button", &holder);
     rt.SetAnchors({1.f, 0.f}, {1.f, 0.f});
     rt.SetSizeDelta({160.f, 160.f});

@@ -11,6 +11,7 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/templates.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/platform/screen.hpp"
 #include "engine/testing/harness.hpp"
 #include "map/decor/map_cars.hpp"
 #include "map/decor/map_decor_content.hpp"
@@ -29,6 +30,7 @@ inline void ResetDecorStatics() {
     Varnok::Map::MapButtonSwitch::instance = nullptr;
     GameMap::SetDecorationsBuilder(nullptr);
     engine::Templates::Clear();
+    engine::Screen::ResetForTests();
 }
 
 inline constexpr float kFrame = 1.f / 60.f;
