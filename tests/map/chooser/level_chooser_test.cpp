@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app_services/scene_loader/scene_loader.hpp"
+#include "demos/placeholder_menu.hpp"
+#include "framework/scenes/scene_loader_base.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/storage/prefs.hpp"
@@ -80,6 +82,16 @@ TEST_F(ChooserTest, OneClickIsAcceptedAndRecordsItsSceneAsTheSceneBeingPlayed) {
     engine::Prefs::SetInt(PointOnMap::PointKey(2), 0);
     Point(2).OnClick();  // a second click before the switch is ignored
     EXPECT_EQ(PointOnMap::selectedLevel, 1);
+}
+
+TEST_F(ChooserTest, EscapeLeadsToTheMainMenuAndOtherKeysDoNothing) {
+    Zorv::SceneManagement::RegisterPlaceholderScenes("MainMenu");
+    Open();
+    h.Key(engine::KeyCode::Space);
+    h.Step(3);
+    EXPECT_FALSE(Zorv::SceneManagement::SceneLoaderBase::GetTransitionHandler());
+    h.Key(engine::KeyCode::Escape);
+    ASSERT_TRUE(h.RunUntil([] { return engine::SceneManager::GetActiveScene().name() == "MainMenu"; }, 5.f));
 }
 
 TEST_F(ChooserTest, TwoQuickSwitchesEndWhereTheyBegan) {
