@@ -26,6 +26,9 @@
 #include "map/level_progress_panel.hpp"
 #include "map/main_menu_scene.hpp"
 // --- end level map part 1 ---
+// --- toolkit effects templates (h-saves) ---
+#include "toolkit/effects/fireworks_template.hpp"
+// --- end toolkit effects templates ---
 
 namespace app {
 
@@ -64,6 +67,9 @@ void RegisterEverything() {
     GameMap::RegisterLevelProgressPanel();
     RegisterResultDemo();
     // --- end level map part 1 ---
+    // --- toolkit effects templates (h-saves) ---
+    RegisterFireworksTemplate();
+    // --- end toolkit effects templates ---
 }
 
 }  // namespace app
