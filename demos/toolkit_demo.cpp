@@ -21,10 +21,12 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "toolkit/cameras/camera_controller.hpp"
 #include "toolkit/characters/player_controller.hpp"
 #include "toolkit/input/swipe.hpp"
 #include "toolkit/motion/static_params.hpp"
 #include "toolkit/motion/transform_extensions.hpp"
+#include "toolkit/panels/panel_align.hpp"
 #include "toolkit/sorting/layer_controller.hpp"
 #include "toolkit/sorting/layer_element.hpp"
 
@@ -196,8 +198,10 @@ private:
             astronaut->Walk("P3");
             astronaut->WalkAddQueue("P4");
             co_yield engine::WaitWhile{[this] { return Walking(); }};
+            PanelAlign::ShowPanel("CartPanel");
             co_yield engine::WaitForSeconds{astronaut->Talk("demo-astronaut-cart")};
-            co_yield engine::WaitForSeconds{0.8f};
+            co_yield engine::WaitForSeconds{1.5f};
+            PanelAlign::HidePanel("CartPanel");
             astronaut->Walk("P0");
             co_yield engine::WaitWhile{[this] { return Walking(); }};
             co_yield engine::WaitForSeconds{astronaut->Talk("demo-astronaut-tap")};
@@ -206,12 +210,14 @@ private:
 
     engine::Routine ResumeLater() {
         co_yield engine::WaitWhile{[this] { return Walking(); }};
+        Varnok::StaticParams::PushEffectFireworks();
         co_yield engine::WaitForSeconds{astronaut ? astronaut->Talk("demo-astronaut-here") : 0.f};
         co_yield engine::WaitForSeconds{kToolkitDemoIdleResume};
         StartRoutine(Patrol(), "Patrol");
     }
 
     void TakeOver() {
+        PanelAlign::HidePanel("CartPanel");
         StopRoutine("Patrol");
         StopRoutine("Resume");
         StartRoutine(ResumeLater(), "Resume");
@@ -254,12 +260,14 @@ private:
 };
 
 void BuildToolkitDemo(engine::Scene) {
-    demos::MainCamera(Color::FromHex("#1B2A5B"));
+    engine::Camera& camera = demos::MainCamera(Color::FromHex("#1B2A5B"));
 
     // A calm sky: a few stars and a far planet.
     const Vector2 stars[] = {{-7.5f, 4.f}, {-5.f, 2.6f}, {-2.2f, 4.3f}, {0.6f, 3.1f}, {3.f, 4.2f},
                              {5.2f, 2.4f}, {7.4f, 3.8f}, {-6.4f, 1.2f}, {1.8f, 1.6f}, {-0.8f, 2.2f}};
-    for (const Vector2& at : stars) {
+    for (int i = 0; i < 30; ++i) {
+        // The ten stars again, a screen to the left and to the right, for the moving camera.
+        const Vector2 at = stars[i % 10] + Vector2{static_cast<float>(i / 10 - 1) * 17.f, static_cast<float>(i / 10) * 0.6f};
         GameObject& star = GameObject::Create("Star");
         star.transform().SetPosition({at.x, at.y, 0.f});
         star.transform().SetLocalScale({0.6f, 0.6f, 1.f});
@@ -271,6 +279,7 @@ void BuildToolkitDemo(engine::Scene) {
     AddSprite(planet, "Demo/planet", "Back", 1).color = Color::FromHex("#2BB5A8");
     GameObject& ground = GameObject::Create("Ground");
     ground.transform().SetPosition({0.f, -2.75f, 0.f});
+    ground.transform().SetLocalScale({1.8f, 1.f, 1.f});  // wide enough for the camera at either end
     AddSprite(ground, "ToolkitDemo/moon_ground", "Back", 2);
 
     GameObject::Create("Layers").AddComponent<Varnok::LayerController>();
@@ -288,6 +297,22 @@ void BuildToolkitDemo(engine::Scene) {
     Prop("CrateB", "Demo/crate", {3.9f, -3.f}, 1.f, 1.2f);
     Prop("Cart", "ToolkitDemo/cart", {1.2f, -1.25f}, 1.5f, 1.f);
     GameObject& astronaut = Astronaut(points[0].at);
+
+    // The camera follows the astronaut, a little above it.
+    auto& follow = camera.gameObject().AddComponent<CameraController>();
+    follow.SetFollow(&astronaut.transform(), Vector2{0.f, 2.2f}).SetSpeedMove(1.5f).AllowMove(true);
+
+    // A panel that slides in from the right edge while the astronaut shows its cart.
+    GameObject& panels = GameObject::Create("Panels");
+    GameObject& cartPanel = GameObject::Create("CartPanel", &panels.transform());
+    cartPanel.transform().SetPosition({30.f, 0.f, 0.f});
+    AddSprite(cartPanel, "ToolkitDemo/panel_card", "UI", 0);
+    GameObject& cartPicture = GameObject::Create("Picture", &cartPanel.transform());
+    cartPicture.transform().SetLocalScale({0.9f, 0.9f, 1.f});
+    AddSprite(cartPicture, "ToolkitDemo/cart", "UI", 1);
+    auto& slider = cartPanel.AddComponent<PanelAlign>();
+    slider.currentPanelType = PanelAlign::PanelType::right;
+    slider.deltaStep = slider.deltaStepShow = slider.deltaStepHide = 0.12f;
 
     GameObject& ringObject = GameObject::Create("TapRing");
     auto& ring = AddSprite(ringObject, "ToolkitDemo/tap_ring", "Front", 0);

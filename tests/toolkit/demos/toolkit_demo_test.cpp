@@ -1,15 +1,18 @@
-// The toolkit demo scene played headless at 1280 x 720 (72 px per world unit, the origin at the
-// screen centre): the astronaut's patrol past the crate, sorted behind and then in front of it, and
-// taps and swipes that send it elsewhere and show in the readout.
+// The toolkit demo scene played headless at 1280 x 720 (72 px per world unit): the astronaut's
+// patrol past the crate, sorted behind and then in front of it, the camera that follows it, the
+// cart card sliding in, and taps and swipes that send it elsewhere and show in the readout.
 #include <gtest/gtest.h>
 
 #include "demos/toolkit_demo.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/platform/screen.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/testing/harness.hpp"
 #include "engine/ui/text.hpp"
 #include "toolkit/characters/player_controller.hpp"
+#include "toolkit/effects/fireworks_template.hpp"
+#include "toolkit/panels/panel_align.hpp"
 
 namespace {
 
@@ -20,6 +23,7 @@ class ToolkitDemoTest : public ::testing::Test {
 protected:
     ToolkitDemoTest() {
         engine::Screen::SetSize(1280, 720);
+        RegisterFireworksTemplate();
         RegisterToolkitDemo();
         h.Start("ToolkitDemo");
         astronaut = GameObject::Find("Astronaut")->GetComponent<Varnok::PlayerController>();
@@ -29,7 +33,11 @@ protected:
     static int OrderOf(const char* path) {
         return engine::testing::Harness::FindByPath(path)->GetComponent<engine::SpriteRenderer>()->sortingOrder;
     }
-    static Vector2 Screen(Vector2 world) { return {640.f + world.x * 72.f, 360.f + world.y * 72.f}; }
+    // The camera follows the astronaut: screen points through where it is now.
+    static Vector2 Screen(Vector2 world) {
+        const engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint({world.x, world.y, 0.f});
+        return {p.x, p.y};
+    }
     bool StandsAt(const char* point) const {
         const engine::Vector3 p = GameObject::Find(point)->transform().position();
         const engine::Vector3 a = astronaut->transform().position();
@@ -59,8 +67,9 @@ TEST_F(ToolkitDemoTest, ATapOnTheGroundSendsTheAstronautThereAndASwipeShowsItsDi
     h.Tap(Screen({2.f, -3.f}));
     EXPECT_NE(Readout().find("Click: fast"), std::string::npos) << Readout();
     EXPECT_TRUE(astronaut->walkNow);
-    EXPECT_FLOAT_EQ(astronaut->targetPosition.x, 2.f);
-    EXPECT_NEAR(astronaut->targetPosition.y, -3.f, 1e-4f);
+    // Where the tap lands as the camera is when the finger lifts, a frame later: near enough.
+    EXPECT_NEAR(astronaut->targetPosition.x, 2.f, 0.25f);
+    EXPECT_NEAR(astronaut->targetPosition.y, -3.f, 0.25f);
     ASSERT_TRUE(h.RunUntil([this] { return !astronaut->walkNow; }, 4.f));
 
     // A tap in the sky is shown but sends nobody.
@@ -73,8 +82,32 @@ TEST_F(ToolkitDemoTest, ATapOnTheGroundSendsTheAstronautThereAndASwipeShowsItsDi
     EXPECT_TRUE(engine::testing::Harness::FindByPath("Canvas/Readout/Arrow") != nullptr);
     EXPECT_FLOAT_EQ(astronaut->targetPosition.x, x - 3.f);
 
-    // Left alone, the patrol starts again from its first point.
+    // Arrived where it was sent: sparkles, then, left alone, the patrol starts again.
+    ASSERT_TRUE(h.RunUntil([this] { return !astronaut->walkNow; }, 4.f));
+    h.Step(1);
+    EXPECT_NE(GameObject::Find("EffectsFireworks (Clone)"), nullptr);
     ASSERT_TRUE(h.RunUntil([this] { return StandsAt("P1"); }, 12.f));
+}
+
+TEST_F(ToolkitDemoTest, TheCameraFollowsAndTheCartCardSlidesInWhileTheCartIsShown) {
+    auto* card = GameObject::Find("CartPanel")->GetComponent<PanelAlign>();
+    const auto cardOnScreen = [card] {
+        const float x = engine::Camera::main()->WorldToScreenPoint(card->transform().position()).x;
+        return x > 0.f && x < 1280.f;
+    };
+    EXPECT_FALSE(cardOnScreen());
+    ASSERT_TRUE(h.RunUntil([this] { return StandsAt("P4"); }, 20.f));
+    h.RunFor(1.5f);
+    EXPECT_TRUE(cardOnScreen());
+    EXPECT_NE(card->currentPanelState, PanelAlign::PanelState::hide);
+    const engine::Vector3 camera = engine::Camera::main()->transform().position();
+    const engine::Vector3 at = astronaut->transform().position();
+    EXPECT_NEAR(camera.x, at.x, 0.3f);
+    EXPECT_NEAR(camera.y, at.y + 2.2f, 0.3f);
+    EXPECT_FLOAT_EQ(camera.z, -10.f);
+    ASSERT_TRUE(h.RunUntil([this] { return astronaut->walkNow; }, 10.f));  // on to P0
+    h.RunFor(1.5f);
+    EXPECT_FALSE(cardOnScreen());
 }
 
 }  // namespace
