@@ -279,7 +279,6 @@ void BuildToolkitDemo(engine::Scene) {
     AddSprite(planet, "Demo/planet", "Back", 1).color = Color::FromHex("#2BB5A8");
     GameObject& ground = GameObject::Create("Ground");
     ground.transform().SetPosition({0.f, -2.75f, 0.f});
-    ground.transform().SetLocalScale({1.8f, 1.f, 1.f});  // wide enough for the camera at either end
     AddSprite(ground, "ToolkitDemo/moon_ground", "Back", 2);
 
     GameObject::Create("Layers").AddComponent<Varnok::LayerController>();
