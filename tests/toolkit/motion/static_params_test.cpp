@@ -128,6 +128,22 @@ TEST_F(StaticParamsTest, AWaitEndsWhenItsObjectIsDeactivatedDestroyedOrStopped) 
     }
 }
 
+TEST_F(StaticParamsTest, MissingObjectsOrTargetsEndTheWaitAndMoveNothing) {
+    GameObject& go = At("Go", {1.f, 2.f, 0.f});
+    go.transform().SetLocalEulerAngles({0.f, 0.f, 30.f});
+    const auto turn = host->StartRoutine(StaticParams::Rotate(go.transform(), engine::Ref<engine::Transform>(), 1.f));
+    const auto grow = host->StartRoutine(StaticParams::Scale(go.transform(), engine::Ref<engine::Transform>(), 1.f));
+    h.ClearLogs();
+    const auto move = host->StartRoutine(StaticParams::MoveToCorrectPlace(nullptr, go.transform(), 1.f));
+    EXPECT_TRUE(h.HasLog(engine::LogLevel::Error, "MoveToCorrectPlace: the object to animate is missing"));
+    h.Step(2);
+    EXPECT_FALSE(turn.IsRunning());
+    EXPECT_FALSE(grow.IsRunning());
+    EXPECT_FALSE(move.IsRunning());
+    EXPECT_NEAR(go.transform().eulerAngles().z, 30.f, 1e-3f);
+    EXPECT_FLOAT_EQ(go.transform().localScale().x, 1.f);
+}
+
 TEST_F(StaticParamsTest, AlphaFadeHoldsLimitedSpritesAtTheirCeiling) {
     GameObject& go = At("Go", {});
     auto& plain = SpriteOn(go, "Plain", 0.f);
