@@ -277,9 +277,12 @@ void BuildToolkitDemo(engine::Scene) {
     planet.transform().SetPosition({5.8f, 2.9f, 0.f});
     planet.transform().SetLocalScale({0.9f, 0.9f, 1.f});
     AddSprite(planet, "Demo/planet", "Back", 1).color = Color::FromHex("#2BB5A8");
-    GameObject& ground = GameObject::Create("Ground");
-    ground.transform().SetPosition({0.f, -2.75f, 0.f});
-    AddSprite(ground, "ToolkitDemo/moon_ground", "Back", 2);
+    // The moon field: four equal tiles (one raster), wide enough for the camera at either end.
+    for (int i = 0; i < 4; ++i) {
+        GameObject& ground = GameObject::Create("Ground");
+        ground.transform().SetPosition({-19.35f + 12.9f * static_cast<float>(i), -2.75f, 0.f});  // overlapping a little: no seams
+        AddSprite(ground, "ToolkitDemo/moon_ground", "Back", 2);
+    }
 
     GameObject::Create("Layers").AddComponent<Varnok::LayerController>();
     GameObject::Create("Swipe").AddComponent<Swipe>();
