@@ -7,6 +7,7 @@
 #include "app_services/scene_loader/game_scene_registration.hpp"
 #include "demos/effects_demo.hpp"
 #include "demos/tutorial_demo.hpp"
+#include "demos/toolkit_demo.hpp"
 
 #include "engine/core/scene_manager.hpp"
 #include "demos/physics_demo.hpp"
@@ -70,6 +71,7 @@ void RegisterEverything() {
     // --- toolkit effects templates (h-saves) ---
     RegisterFireworksTemplate();
     // --- end toolkit effects templates ---
+    RegisterToolkitDemo();
 }
 
 }  // namespace app
