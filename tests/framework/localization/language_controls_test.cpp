@@ -7,6 +7,9 @@
 #include "engine/core/game_object.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/sprite_library.hpp"
+#include "engine/render/text/font.hpp"
+#include "engine/render/text/font_face.hpp"
+#include "engine/render/text/utf8.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
@@ -168,6 +171,25 @@ TEST(LangButtonText, NamesEachLanguageInItself) {
         {Lang::None, "Language: None"},
     };
     for (const auto& [lang, text] : cases) EXPECT_EQ(LangButton::GetLangText(lang), text) << Languages::Name(lang);
+}
+
+// Each language's own name is drawn from the game's font or one of its fallbacks, never as boxes
+// (Hindi needs the Devanagari fallback, Chinese, Japanese and Korean the CJK one).
+TEST(LangButtonText, EveryNameHasItsGlyphs) {
+    const auto font = engine::Font::Load("DejaVuSans");
+    for (Lang lang : Languages::AllLanguages()) {
+        for (char32_t c : engine::DecodeUtf8(LangButton::GetLangText(lang))) {
+            if (c == U' ' || font->HasGlyph(c)) continue;
+            bool found = false;
+            for (const std::string& path : engine::Font::FallbackPaths()) {
+                if (engine::FontFace::Get(path, 40, engine::FontFace::kRegular)->Provides(c)) {
+                    found = true;
+                    break;
+                }
+            }
+            EXPECT_TRUE(found) << Languages::Name(lang) << " U+" << std::hex << static_cast<unsigned>(c);
+        }
+    }
 }
 
 TEST_F(LanguageControls, SpawnTogglesMakesOneToggleePerIconInTheGroup) {
