@@ -165,7 +165,13 @@ void FrameRenderer::Install() {
     world->AddSystem(FramePhase::Render, [token] { FrameRenderer::RenderFrame(); }, 0);
     // A keyed handler, so installing in a later World replaces it instead of adding a second one.
     Delegate<void(Scene, LoadSceneMode)> prepare("engine.FrameRenderer.PrepareOnSceneLoad",
-                                                  [](Scene, LoadSceneMode) { S().preparePending = true; });
+                                                  [](Scene, LoadSceneMode) {
+                                                      // A load before the frames start (the first scene) is
+                                                      // prepared at once; every load again at its first draw.
+                                                      World* w = World::Current();
+                                                      if (!w || !w->inFrame()) FrameRenderer::PrepareFrame();
+                                                      S().preparePending = true;
+                                                  });
     SceneManager::sceneLoaded().Remove(prepare);
     SceneManager::sceneLoaded().Add(prepare);
 }

@@ -9,7 +9,8 @@
 //
 // When a scene has loaded, its first frame is prepared (PrepareFrame) just before it is drawn: its
 // sprites, slices and texts (as the scene's objects set them at their start) are rasterized first,
-// vector art on worker threads, so the draw itself only copies.
+// vector art on worker threads, so the draw itself only copies. A scene built before the frames
+// start is also prepared at once, so its first frame only makes what its start changed.
 //
 // Device: the window backend sets its own with SetDevice; without one the frame renderer draws into
 // an offscreen software surface the size of the Screen, which is what headless runs and tests read
@@ -43,7 +44,8 @@ public:
     static void RenderFrame();
     // Makes the rasters and textures the frame as it stands would draw, without drawing it (vector
     // art on worker threads). Runs by itself before the first frame drawn after a scene has
-    // loaded; a device of another size than the Screen waits for the next frame.
+    // loaded (and at the load itself outside a frame); a device of another size than the Screen
+    // waits for the next frame.
     static void PrepareFrame();
     // Fills the screen with one colour at once, until the next frame draws.
     static void ClearNow(Color color);
