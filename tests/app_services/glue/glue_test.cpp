@@ -29,6 +29,7 @@
 #include "framework/app_events/pause_manager.hpp"
 #include "framework/base/zorv_settings.hpp"
 #include "framework/views/ordered_views_manager.hpp"
+#include "tests/framework/dialogs/dialogs_fixture.hpp"
 
 namespace {
 
@@ -36,13 +37,11 @@ using engine::RectTransform;
 using engine::RuntimePlatform;
 using engine::Vector2;
 
-// A 400 x 200 screen with a 1:1 overlay canvas; opened links are recorded instead of launched.
-class GlueTest : public ::testing::Test {
+// The dialogs' 400 x 200 screen with its 1:1 overlay canvas; opened links are recorded instead of
+// launched.
+class GlueTest : public dialogs_test::DialogFixture {
 protected:
     GlueTest() {
-        engine::Screen::SetSize(400, 200);
-        canvas = &engine::Canvas::Create("Canvas");
-        engine::GameObject::Create("EventSystem").AddComponent<engine::EventSystem>();
         engine::UrlOpener::SetLauncherForTests([this](const std::string& url) {
             opened.push_back(url);
             return true;
@@ -50,10 +49,7 @@ protected:
     }
     ~GlueTest() override {
         engine::UrlOpener::SetLauncherForTests(nullptr);
-        Zorv::PauseManager::ResetForTests();
-        Zorv::KeyListener::ResetForTests();
         Zorv::ExternalLinksManager::ResetForTests();
-        engine::Time::SetTimeScale(1.f);
     }
     // A box centred at `centre` (screen pixels), inactive until the caller has wired it.
     RectTransform& Box(const char* name, Vector2 centre, Vector2 size) {
@@ -64,33 +60,14 @@ protected:
         rt.gameObject().SetActive(false);
         return rt;
     }
-    template <class T>
-    T& PausePanelOn() {
-        auto& root = RectTransform::Create("Pause", &canvas->rectTransform());
-        root.StretchToParent();
-        root.gameObject().SetActive(false);
-        auto& blocker = RectTransform::Create("Blocker", &root);
-        blocker.StretchToParent();
-        blocker.gameObject().AddComponent<engine::Image>();
-        auto& panel = RectTransform::Create("Panel", &root);
-        panel.SetSizeDelta({100, 60});
-        panel.gameObject().AddComponent<engine::Image>();
-        auto& dialog = root.gameObject().AddComponent<T>();
-        dialog.pannel = &panel;
-        dialog.blocker = &blocker.gameObject();
-        root.gameObject().SetActive(true);
-        return dialog;
-    }
 
-    engine::testing::Harness h;
-    engine::Canvas* canvas = nullptr;
     std::vector<std::string> opened;
 };
 
 // --- pause buttons ------------------------------------------------------------------------------
 
 TEST_F(GlueTest, ThePauseButtonOpensThePausePanelAndEscapeClosesIt) {
-    auto& panel = PausePanelOn<Zorv::Linker::PausePanel>();
+    auto& panel = Dialog<Zorv::Linker::PausePanel>("Pause");
     auto& pauseRt = Box("PauseButton", {360, 170}, {60, 60});
     pauseRt.gameObject().AddComponent<engine::Button>();
     pauseRt.gameObject().AddComponent<Zorv::PauseButton>().pause = true;
@@ -252,7 +229,7 @@ TEST_F(GlueTest, AnExternalLinkComponentHidesUnderAViewAboveIt) {
     link.OnExternalLinkHide.AddListener(engine::Delegate<void()>::Lambda([&] { heard.push_back("hide"); }));
     object.SetActive(true);
 
-    auto& dialog = PausePanelOn<Zorv::Linker::DialoguePanel>();
+    auto& dialog = Dialog<Zorv::Linker::DialoguePanel>("Dialog");
     dialog.contains_external_links = true;
     h.Step();
     dialog.ShowPannel(true, false);
