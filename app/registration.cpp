@@ -20,6 +20,9 @@
 #include "demos/placeholder_menu.hpp"
 #include "framework/scenes/scene_loader_base.hpp"
 #include "toolkit/tutorials/finger_template.hpp"
+// --- toolkit effects templates (h-saves) ---
+#include "toolkit/effects/fireworks_template.hpp"
+// --- end toolkit effects templates ---
 
 namespace app {
 
@@ -50,6 +53,9 @@ void RegisterEverything() {
     Zorv_Tutorials::RegisterFingerTemplate();
     RegisterTutorialDemo();
     RegisterEffectsDemo();
+    // --- toolkit effects templates (h-saves) ---
+    RegisterFireworksTemplate();
+    // --- end toolkit effects templates ---
 }
 
 }  // namespace app
