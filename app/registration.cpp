@@ -1,6 +1,7 @@
 #include "app/registration.hpp"
 
 #include "app_services/analytics/analytics_runtime_sink.hpp"
+#include "app_services/rate_me/rate_me_scene.hpp"
 #include "app_services/startup/startup_registration.hpp"
 #include "demos/audio_demo.hpp"
 #include "app_services/scene_loader/game_fade_screen.hpp"
@@ -37,8 +38,9 @@ void RegisterEverything() {
     Zorv::AnalyticsLog::RegisterAnalyticsSinksStartup();
     Zorv::SceneManagement::RegisterAdsStartup();
     Zorv::SceneManagement::RegisterGameSceneOffers();
-    // Store version check.
+    // Store version check; the rate dialog's scene, template and offer.
     Zorv::RegisterStoreStartup();
+    RateMeDialogue::RegisterRateMe();
 
     // Templates and demo scenes.
     engine::RegisterRenderDemo();
