@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app_services/notifications/notification_builder.hpp"
 #include "app_services/scene_loader/go_to_scene_button.hpp"
 #include "app_services/scene_loader/switch_back_to_scene.hpp"
 #include "engine/core/delegate.hpp"
@@ -19,6 +20,7 @@
 #include "engine/ui/text.hpp"
 #include "framework/localization/localization_manager.hpp"
 #include "framework/scenes/scene_loader_base.hpp"
+#include "framework/store/update_app_button.hpp"
 
 namespace Zorv::SceneManagement {
 namespace {
@@ -93,6 +95,21 @@ engine::Text& AddLabel(engine::RectTransform& rt, const std::string& text, int s
     return label;
 }
 
+// The update button (top left; shown only while the store offers a newer version) and tomorrow's
+// "come back" notification at 10:00.
+void AddStoreAndNotification(engine::RectTransform& root) {
+    auto& updateRt = Child("UpdateButton", root, {0.f, 1.f}, {130.f, -130.f}, {180.f, 180.f});
+    auto& updateImage = updateRt.gameObject().AddComponent<engine::Image>();
+    updateImage.sprite = engine::SpriteLibrary::Load("UI/update");
+    updateImage.preserveAspect = true;
+    updateRt.gameObject().AddComponent<UpdateAppButton>();
+
+    auto& notify = engine::GameObject::Create("ComeBackTomorrow").AddComponent<NotificationBuilder>();
+    notify.info.targetTime = 600;  // minutes after midnight
+    notify.localizedText = {{10, "StarPort", "Come back tomorrow: new flights are waiting!"},
+                            {30, "StarPort", "Возвращайся завтра: тебя ждут новые полёты!"}};
+}
+
 void BuildMenu(const MenuLook& look) {
     auto& cameraObject = engine::GameObject::Create("Main Camera");
     cameraObject.tag = "MainCamera";
@@ -146,6 +163,8 @@ void BuildMenu(const MenuLook& look) {
     auto& languageLabel = engine::RectTransform::Create("Label", &languageRt);
     languageLabel.StretchToParent();
     texts.Add(AddLabel(languageLabel, "English", 64, engine::Color::FromHex("#24304F")), "language_btn", "English");
+
+    if (!look.wayBack) AddStoreAndNotification(root);
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 //   // app --headless --frames 180 --screenshot-at 20:/tmp/fade.png --screenshot-at 170:/tmp/menu.png
 //
 // The button is the GameObject "Canvas/Button"; its label is "Canvas/Button/Label"; the language
-// button is "Canvas/LanguageButton".
+// button is "Canvas/LanguageButton". "MainMenu" also has the store's update button
+// ("Canvas/UpdateButton", shown only while a newer version is known) and schedules tomorrow's
+// "come back" notification (the object "ComeBackTomorrow").
 namespace Zorv::SceneManagement {
 
 inline constexpr const char* kPlaceholderMenuScene = "MainMenu";
