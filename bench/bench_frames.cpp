@@ -39,6 +39,8 @@ namespace {
 const std::vector<std::string> kScenes = {
     "MainMenu", "UiDemo", "RenderDemo", "PhysicsDemo", "FadeDemo", "MessageDemo", "AudioDemo", "TutorialDemo",
     "EffectsDemo",
+    // The rate dialog.
+    "RateMeScene",
 };
 constexpr const char* kStartupScene = "InitScene";
 constexpr const char* kMenuScene = "MainMenu";
