@@ -75,9 +75,9 @@ protected:
         engine::Application::ResetForTests();
     }
 
-    // From the mini-game towards the map: true once the dialog's scene is up.
-    bool LeaveMinigame() {
-        SceneLoaderBase::SwitchToScene("GameMap", 0.f);
+    // From the mini-game towards `target`: true once the dialog's scene is up.
+    bool LeaveMinigame(const std::string& target = "GameMap") {
+        SceneLoaderBase::SwitchToScene(target, 0.f);
         return h.RunUntil([] { return ActiveScene() == RateMeDialogue::kRateMeScene && !SceneLoaderBase::IsLoadingLevel(); },
                           10.f);
     }
@@ -102,16 +102,16 @@ protected:
 constexpr const char* kStoreLink =
     "market://details?id=com.starport.kids&referrer=utm_source%3DOpenSelf%26utm_medium%3Dzorv_referral";
 
-TEST_F(RateMe, LeavingMinigame6GoesThroughTheDialogToTheMap) {
+TEST_F(RateMe, LeavingMinigame6GoesThroughTheDialogToTheMenu) {
     h.Start("Minigame6");
-    ASSERT_TRUE(LeaveMinigame());
+    ASSERT_TRUE(LeaveMinigame("MainMenu"));
     EXPECT_EQ(RateMeModule::is_shown, RateMeModule::DialogState::ShowOnScene);
     h.Step(30);
     EXPECT_EQ(engine::testing::Harness::FindByPath("Canvas/Panel/Box/Text")->GetComponent<engine::Text>()->text,
               "Do you like StarPort? Tap a star and rate us!");
     EXPECT_TRUE(RateMeModule::playing_sound.IsPlaying()) << "the voice line starts with the dialog";
     TapObject("Canvas/Panel/Box/CloseButton");
-    ASSERT_TRUE(ArriveAt("GameMap"));
+    ASSERT_TRUE(ArriveAt("MainMenu"));
     EXPECT_EQ(Stored(RateMeModule::closed_var), 1);
     EXPECT_EQ(RateMeModule::is_shown, RateMeModule::DialogState::Hided);
     EXPECT_FALSE(RateMeModule::playing_sound.IsPlaying());
