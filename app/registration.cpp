@@ -1,6 +1,7 @@
 #include "app/registration.hpp"
 
 #include "app_services/analytics/analytics_runtime_sink.hpp"
+#include "app_services/rate_me/rate_me_scene.hpp"
 #include "app_services/startup/startup_registration.hpp"
 #include "demos/audio_demo.hpp"
 #include "app_services/scene_loader/game_fade_screen.hpp"
@@ -20,6 +21,7 @@
 #include "framework/messages/message_templates.hpp"
 #include "demos/placeholder_menu.hpp"
 #include "framework/scenes/scene_loader_base.hpp"
+#include "framework/store/check_version_module.hpp"
 #include "toolkit/tutorials/finger_template.hpp"
 // --- level map part 1 ---
 #include "demos/result_demo.hpp"
@@ -50,6 +52,9 @@ void RegisterEverything() {
     Zorv::AnalyticsLog::RegisterAnalyticsSinksStartup();
     Zorv::SceneManagement::RegisterAdsStartup();
     Zorv::SceneManagement::RegisterGameSceneOffers();
+    // Store version check; the rate dialog's scene, template and offer.
+    Zorv::RegisterStoreStartup();
+    RateMeDialogue::RegisterRateMe();
 
     // Templates and demo scenes.
     engine::RegisterRenderDemo();

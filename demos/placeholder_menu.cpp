@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app_services/notifications/notification_builder.hpp"
 #include "app_services/scene_loader/go_to_scene_button.hpp"
 #include "app_services/glue/pause_button.hpp"
 #include "app_services/scene_loader/switch_back_to_scene.hpp"
@@ -25,6 +26,7 @@
 #include "framework/localization/localization_manager.hpp"
 #include "framework/menus/quit_menu.hpp"
 #include "framework/scenes/scene_loader_base.hpp"
+#include "framework/store/update_app_button.hpp"
 
 namespace Zorv::SceneManagement {
 namespace {
@@ -64,6 +66,21 @@ engine::Text& AddLabel(engine::RectTransform& rt, const char* key, const std::st
     label.color = colour;
     rt.gameObject().AddComponent<Localization::LanguageTextKey>().text_key = key;
     return label;
+}
+
+// The update button (top left; shown only while the store offers a newer version) and tomorrow's
+// "come back" notification at 10:00.
+void AddStoreAndNotification(engine::RectTransform& root) {
+    auto& updateRt = Child("UpdateButton", root, {0.f, 1.f}, {130.f, -130.f}, {180.f, 180.f});
+    auto& updateImage = updateRt.gameObject().AddComponent<engine::Image>();
+    updateImage.sprite = engine::SpriteLibrary::Load("UI/update");
+    updateImage.preserveAspect = true;
+    updateRt.gameObject().AddComponent<UpdateAppButton>();
+
+    auto& notify = engine::GameObject::Create("ComeBackTomorrow").AddComponent<NotificationBuilder>();
+    notify.info.targetTime = 600;  // minutes after midnight
+    notify.localizedText = {{10, "StarPort", "Come back tomorrow: new flights are waiting!"},
+                            {30, "StarPort", "Возвращайся завтра: тебя ждут новые полёты!"}};
 }
 
 void BuildMenu(const MenuLook& look) {
@@ -127,6 +144,7 @@ void BuildMenu(const MenuLook& look) {
     } else {
         // The menu: Escape asks whether to quit; the gear at the top right opens the settings.
         root.gameObject().AddComponent<QuitMenu>();
+        AddStoreAndNotification(root);
         engine::Button& gear = CornerButton(root, "SettingsButton", "UI/gear", "#FFFFFF", {-130.f, -130.f});
         DialoguePanel& settings = BuildSettingsDialog(root);  // above the gear, so its blocker covers it
         gear.onClick += engine::Delegate<void()>(&settings, &DialoguePanel::TogglePannel);

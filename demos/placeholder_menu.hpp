@@ -17,7 +17,9 @@
 //
 // The button is the GameObject "Canvas/Button"; its label is "Canvas/Button/Label"; the language
 // button is "Canvas/LanguageButton"; the corner buttons are "Canvas/SettingsButton" and
-// "Canvas/PauseButton".
+// "Canvas/PauseButton". The menu scene also has the store's update button ("Canvas/UpdateButton",
+// shown only while a newer version is known) and schedules tomorrow's "come back" notification
+// (the object "ComeBackTomorrow").
 #include <string>
 
 namespace Zorv::SceneManagement {
