@@ -59,7 +59,7 @@ protected:
         Zorv::RegisterStartup();
         Zorv::SceneManagement::RegisterSceneStartup();
         Zorv::RegisterGameStartup();
-        Zorv::SceneManagement::RegisterPlaceholderScenes();
+        Zorv::SceneManagement::RegisterPlaceholderScenes("MainMenu");  // as the settings' first scene
         Zorv::RegisterMessageTemplates();
         engine::SceneManager::RegisterScene("InitScene", [](engine::Scene) {});
         engine::Application::SetSystemLocaleForTests("en_GB");
