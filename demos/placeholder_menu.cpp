@@ -7,7 +7,7 @@
 #include "app_services/scene_loader/go_to_scene_button.hpp"
 #include "app_services/glue/pause_button.hpp"
 #include "app_services/scene_loader/switch_back_to_scene.hpp"
-#include "demos/settings_dialog.hpp"
+#include "app_services/glue/settings_dialog.hpp"
 #include "engine/core/delegate.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene_manager.hpp"
@@ -31,9 +31,9 @@
 namespace Zorv::SceneManagement {
 namespace {
 
-using Demos::BuildPausePanel;
-using Demos::BuildSettingsDialog;
-using Demos::CornerButton;
+using GameDialogs::BuildPausePanel;
+using GameDialogs::BuildSettingsDialog;
+using GameDialogs::CornerButton;
 
 struct MenuLook {
     const char* titleKey;
