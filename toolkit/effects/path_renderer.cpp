@@ -5,6 +5,7 @@
 #include "engine/core/world.hpp"
 #include "engine/math/quaternion.hpp"
 #include "engine/tween/tweens.hpp"
+#include "toolkit/effects/trace_controller.hpp"
 
 engine::GameObject* PathRenderer::SetLineRenderer(const std::vector<engine::Vector3>& arr) {
     if (arr.empty()) {
@@ -18,7 +19,7 @@ engine::GameObject* PathRenderer::SetLineRenderer(const std::vector<engine::Vect
     engine::GameObject& copy =
         engine::Instantiate(trailRenderer->gameObject(), arr.front(), engine::Quaternion::identity());
     if (!copy.activeSelf()) copy.SetActive(true);
-    engine::Tweens::Path(copy.transform(), arr, kPaintSeconds, engine::PathType::Linear, engine::PathMode::Full3D, 10)
+    engine::Tweens::Path(copy.transform(), arr, kPaintSeconds, engine::PathType::Linear, kTracePathMode, 10)
         .SetEase(engine::Ease::Linear);
     return &copy;
 }

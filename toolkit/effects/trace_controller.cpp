@@ -23,7 +23,7 @@ void TraceController::TakeTrace(const std::vector<engine::Ref<engine::Transform>
                            " stays where it is");
         return;
     }
-    engine::Tweens::Path(transform(), std::move(points), time, engine::PathType::Linear, engine::PathMode::Full3D, 10);
+    engine::Tweens::Path(transform(), std::move(points), time, engine::PathType::Linear, kTracePathMode, 10);
 }
 
 void TraceController::TakeTrace(const std::vector<Vector3>& trace, float time) {
@@ -32,7 +32,7 @@ void TraceController::TakeTrace(const std::vector<Vector3>& trace, float time) {
                            " stays where it is");
         return;
     }
-    engine::Tweens::Path(transform(), trace, time, engine::PathType::CatmullRom, engine::PathMode::Full3D, 10)
+    engine::Tweens::Path(transform(), trace, time, engine::PathType::CatmullRom, kTracePathMode, 10)
         .OnComplete([this] {
             engine::Tweens::Scale(transform(), 0.f, kShrinkSeconds);
             TransformExtensions::LerpColor(transform(), 0.f, kFadePerSecond);

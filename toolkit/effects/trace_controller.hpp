@@ -11,7 +11,9 @@
 //       a random template of list_TraceController where the template stands and sends it along a
 //       curve to two random points ((-50..50, -25..25, 0)) over 2, 3 or 4 whole seconds.
 //
-// Paths are full 3D with 10 samples per segment and start at the object's current position.
+// Paths take 10 samples per segment and start at the object's current position. They leave the
+// object's rotation alone: turning a flat sprite to look along the path (the runtime's full-3D
+// mode) would stand it edge-on to the camera and hide it.
 // Units: world units, seconds of game time. The launchers keep no handle on what they launched.
 #include <vector>
 
@@ -19,6 +21,9 @@
 #include "engine/core/object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/math/vector3.hpp"
+#include "engine/tween/tween_path.hpp"
+
+inline constexpr engine::PathMode kTracePathMode = engine::PathMode::Ignore;
 
 class TraceController : public engine::Component {
 public:
