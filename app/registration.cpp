@@ -19,6 +19,7 @@
 #include "framework/messages/message_templates.hpp"
 #include "demos/placeholder_menu.hpp"
 #include "framework/scenes/scene_loader_base.hpp"
+#include "framework/store/check_version_module.hpp"
 #include "toolkit/tutorials/finger_template.hpp"
 
 namespace app {
@@ -36,6 +37,8 @@ void RegisterEverything() {
     Zorv::AnalyticsLog::RegisterAnalyticsSinksStartup();
     Zorv::SceneManagement::RegisterAdsStartup();
     Zorv::SceneManagement::RegisterGameSceneOffers();
+    // Store version check.
+    Zorv::RegisterStoreStartup();
 
     // Templates and demo scenes.
     engine::RegisterRenderDemo();
