@@ -17,6 +17,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "app_services/devpanel/hidden_information.hpp"
 #include "framework/localization/localization_manager.hpp"
 #include "framework/scenes/scene_loader_base.hpp"
 
@@ -112,6 +113,8 @@ void BuildMenu(const MenuLook& look) {
     auto& texts = canvas.gameObject().AddComponent<LocalizedLabels>();
     auto& title = Child("Title", root, {0.5f, 1.f}, {0.f, -220.f}, {1400.f, 200.f});
     texts.Add(AddLabel(title, look.title, 96, engine::Color::FromHex("#24304F")), look.titleKey, look.title);
+    // Testers reach the developer panel by tapping the title six times.
+    title.gameObject().AddComponent<Zorv::HiddenInformation>();
 
     auto& buttonRt = Child("Button", root, {0.5f, 0.5f}, {0.f, -120.f}, {720.f, 260.f});
     auto& image = buttonRt.gameObject().AddComponent<engine::Image>();

@@ -18,6 +18,7 @@
 // thread only.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/event.hpp"
 #include "engine/math/vector2.hpp"
@@ -62,6 +63,10 @@ public:
     virtual float interstitialIntervalSeconds() const = 0;
     // Short name of the network that served the last ad of that kind; empty before any.
     virtual std::string LastActiveMediation(AdType type) const = 0;
+    // The integration check: one line per finding ("OK" lines included), for developer tools.
+    virtual std::vector<std::string> ValidateIntegration() const;
+    // "Accepted" or "Denied": the consent the network was initialised with.
+    std::string ConsentText() const { return config().userConsent ? "Accepted" : "Denied"; }
 
     Event<const AdEvent&>& events() { return events_; }
 
