@@ -137,8 +137,6 @@ Window::HiddenWindow(const std::string& back, RectTransform& parent)
     safeAreaTopOffset = safe.y / screenHeight * parent.rect().height;
 }
 
-Window::~HiddenWindow() { Unsubscribe(); }
-
 std::pair<bool, ADS::AdPosition> Window::MirrorOf(ADS::AdPosition position) {
     using P = ADS::AdPosition;
     switch (position) {
@@ -353,7 +351,8 @@ void Window::Unsubscribe() {
     AdsManager::OnBannerHidden() -= refreshHandler_;
     AdsManager::OnInterstitialClosed() -= fullScreenClosedHandler_;
     AdsManager::OnRewardedClosed() -= fullScreenClosedHandler_;
-    if (adManager) adManager->events() -= networkHandler_;
+    // The network may have been replaced meanwhile (its events went with it).
+    if (adManager && adManager == &engine::AdNetwork::Current()) adManager->events() -= networkHandler_;
 }
 
 // --- lines ---
@@ -500,7 +499,7 @@ void Window::ValidateAd() {
 void Window::CloseWindow() {
     if (closed_) return;
     closed_ = true;
-    engine::AdNetwork& network = adManager ? *adManager : engine::AdNetwork::Current();
+    engine::AdNetwork& network = engine::AdNetwork::Current();
     if (builtSteps_ >= 3) network.SetInterstitialIntervalSeconds(interstiitalInterval);
     Unsubscribe();
     AdsManager::ResetLastInterstitialTime();

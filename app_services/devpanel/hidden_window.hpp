@@ -64,7 +64,7 @@ public:
     static std::pair<bool, ADS::AdPosition> MirrorOf(ADS::AdPosition position);
 
     HiddenWindow(const std::string& backToSceneName, engine::RectTransform& parent);
-    ~HiddenWindow() override;
+    void OnRootTeardown() override { Unsubscribe(); }
 
     std::string backToSceneName;
     engine::Ref<engine::RectTransform> mainContentTran;

@@ -12,6 +12,10 @@ class WindowOwner : public engine::Component {
 public:
     std::shared_ptr<CanvasConstructor> window;
 
+    void OnTeardown() override {
+        if (window) window->OnRootTeardown();
+    }
+
     template <class Window, class... Args>
     static Window& Own(Args&&... args) {
         auto window = std::make_shared<Window>(std::forward<Args>(args)...);

@@ -64,6 +64,8 @@ public:
     // The root object `nameObj` under `canvasRect`, stretched over it.
     CanvasConstructor(const std::string& nameObj, engine::RectTransform& canvasRect);
     virtual ~CanvasConstructor() = default;
+    // Called by whatever owns the window when its root object is torn down (subscriptions end here).
+    virtual void OnRootTeardown() {}
 
     engine::Ref<engine::GameObject> baseObject;
     engine::Ref<engine::RectTransform> baseTran;

@@ -10,6 +10,7 @@
 #include "app_services/devpanel/hidden_information.hpp"
 #include "app_services/devpanel/hidden_window.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/ui/button.hpp"
