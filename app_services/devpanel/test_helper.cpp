@@ -108,7 +108,8 @@ void Helper::MeasureFrameRate(float unscaledNow, float unscaledDelta) {
     if (unscaledNow <= nextUpdateTime) return;
     nextUpdateTime = unscaledNow + 1.f;
     // A frame that took no time has no rate: the last figure stays.
-    if (unscaledDelta > 0.f) lastFPS = static_cast<int>(1.f / unscaledDelta);
+    // The small allowance keeps a frame of exactly 1/60 s (stored as a float) from reading 59.
+    if (unscaledDelta > 0.f) lastFPS = static_cast<int>(1.f / unscaledDelta + 1e-3f);
     if (AdsManager::GetBannerVisible()) ++bannerVisibleTime;
     if (open) RebuildSystemInfo();
 }
