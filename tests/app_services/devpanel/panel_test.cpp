@@ -206,14 +206,13 @@ TEST_F(PanelTest, SwitchesForProgressMusicDebugAndTheOverlay) {
     EXPECT_FALSE(engine::AdNetwork::ServiceSettings().debugMode);
 
     Zorv::Audio::AudioStreamContainer* music = Zorv::AudioController::GetGroup(Zorv::StreamGroup::MUSIC);
-    if (music) {
-        ToggleOf("Enable Music")->SetIsOn(false);
-        EXPECT_TRUE(music->IsMuted());
-        EXPECT_FALSE(engine::Prefs::HasKey(std::string(Zorv::Audio::AudioStreamContainer::settings_muted_pref) +
-                                           Zorv::Audio::AudioGroupSettings::GetDefaultNameGroup(2)));
-        ToggleOf("Enable Music")->SetIsOn(true);
-        EXPECT_FALSE(music->IsMuted());
-    }
+    ASSERT_NE(music, nullptr);
+    ToggleOf("Enable Music")->SetIsOn(false);
+    EXPECT_TRUE(music->IsMuted());
+    EXPECT_FALSE(engine::Prefs::HasKey(std::string(Zorv::Audio::AudioStreamContainer::settings_muted_pref) +
+                                       Zorv::Audio::AudioGroupSettings::GetDefaultNameGroup(2)));
+    ToggleOf("Enable Music")->SetIsOn(true);
+    EXPECT_FALSE(music->IsMuted());
 
     ToggleOf("Test Helper")->SetIsOn(true);
     EXPECT_NE(Zorv::ServiceContainer::ContainerObject().GetComponent<Zorv::HiddenInformation::TestHelper>(), nullptr);

@@ -91,14 +91,14 @@ TEST_F(TestHelperTest, TheSliderStepsByHalvesAndTellsTheSoundGroupsOnce) {
     }
     EXPECT_TRUE(helper.firstChange);
     for (Zorv::StreamGroup group : {Zorv::StreamGroup::FX, Zorv::StreamGroup::VOICE, Zorv::StreamGroup::MUSIC}) {
-        if (auto* container = Zorv::AudioController::GetGroup(group)) {
-            EXPECT_TRUE(container->HandleTimeScale()) << static_cast<int>(group);
-            container->HandleTimeScale(false);
-        }
+        auto* container = Zorv::AudioController::GetGroup(group);
+        ASSERT_NE(container, nullptr);
+        EXPECT_TRUE(container->HandleTimeScale()) << static_cast<int>(group);
+        container->HandleTimeScale(false);
     }
     helper.MoveTimeScaleSlider(1.f);  // told once only
     for (Zorv::StreamGroup group : {Zorv::StreamGroup::FX, Zorv::StreamGroup::VOICE, Zorv::StreamGroup::MUSIC}) {
-        if (auto* container = Zorv::AudioController::GetGroup(group)) EXPECT_FALSE(container->HandleTimeScale());
+        EXPECT_FALSE(Zorv::AudioController::GetGroup(group)->HandleTimeScale());
     }
     // The scale stays when the overlay goes.
     engine::Destroy(helper);
