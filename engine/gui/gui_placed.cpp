@@ -24,15 +24,24 @@ constexpr ImGuiWindowFlags kBare = ImGuiWindowFlags_NoDecoration | ImGuiWindowFl
                                    ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
 
 struct PlacedState {
+    unsigned generation = 0;  // the context this state belongs to (a new World has a new one)
     int pass = -1;          // the GUI pass the counter belongs to
     int counter = 0;        // placed controls so far in this pass
     bool inScroll = false;
     float contentHeight = 0.f;
     float* scrollY = nullptr;
+    // A scroll asked for by the caller reaches ImGui a frame later: until then the caller's value
+    // is not overwritten, and a value ImGui clamped is not asked for again.
+    float lastRequested = -1.f;
+    bool requested = false;
 };
 
 PlacedState& State() {
     static PlacedState state;
+    if (state.generation != ImGuiFrame::generation()) {
+        state = PlacedState{};
+        state.generation = ImGuiFrame::generation();
+    }
     return state;
 }
 
@@ -210,7 +219,12 @@ bool Gui::BeginScrollView(const Rect& screenRect, float& scrollY, Vector2 conten
         ImGui::End();
         return false;
     }
-    if (ImGui::GetScrollY() != scrollY) ImGui::SetScrollY(scrollY);  // applies from the next frame
+    s.requested = false;
+    if (scrollY != ImGui::GetScrollY() && scrollY != s.lastRequested) {
+        ImGui::SetScrollY(scrollY);  // applies from the next frame
+        s.lastRequested = scrollY;
+        s.requested = true;
+    }
     s.inScroll = true;
     s.contentHeight = contentSize.y;
     s.scrollY = &scrollY;
@@ -223,7 +237,7 @@ void Gui::EndScrollView() {
         Log::Error("Gui::EndScrollView without a scroll view; ignored");
         return;
     }
-    if (s.scrollY) *s.scrollY = ImGui::GetScrollY();
+    if (s.scrollY && !s.requested) *s.scrollY = ImGui::GetScrollY();
     ImGui::End();
     s.inScroll = false;
     s.scrollY = nullptr;
