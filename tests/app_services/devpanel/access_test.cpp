@@ -1,6 +1,7 @@
 // The way into the developer panel: the tap series, the code prompt and its outcomes.
 #include <gtest/gtest.h>
 
+#include "demos/placeholder_menu.hpp"
 #include "engine/core/time.hpp"
 #include "tests/app_services/devpanel/devpanel_fixture.hpp"
 
@@ -142,6 +143,27 @@ TEST_F(AccessTest, PointerClickHandlerRaisesItsClick) {
         engine::Delegate<void()>::Lambda([&clicks] { ++clicks; }));
     h.Tap({640.f, 360.f});
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(AccessTest, TapsOnTheObjectsColliderCountToo) {
+    auto* carrier = engine::GameObject::Find("Title")->GetComponent<HiddenInformation>();
+    for (int i = 0; i < 5; ++i) carrier->OnPressed();
+    EXPECT_EQ(carrier->clicksInRow, 5);
+    carrier->OnPressed();
+    h.Step(1);
+    EXPECT_EQ(ActiveScene(), HiddenInformation::sceneName);
+}
+
+TEST_F(AccessTest, TheMenuTitleCarriesTheWayIn) {
+    Zorv::SceneManagement::RegisterPlaceholderScenes();
+    engine::SceneManager::LoadScene("MainMenu");
+    h.Step(3);
+    ASSERT_NE(engine::GameObject::Find("Title"), nullptr);
+    EXPECT_NE(engine::GameObject::Find("Title")->GetComponent<HiddenInformation>(), nullptr);
+    for (int i = 0; i < 6; ++i) h.Tap({640.f, 573.f});  // the title, near the top of the menu
+    h.Step(1);
+    EXPECT_EQ(ActiveScene(), HiddenInformation::sceneName);
+    EXPECT_NE(Named("AccessWindow"), nullptr);
 }
 
 }  // namespace

@@ -12,7 +12,10 @@
 #include "app_services/devpanel/test_helper.hpp"
 #include "app_services/devpanel/window_owner.hpp"
 #include "framework/base/audio_group_settings.hpp"
+#include "app_services/notifications/native_notifications.hpp"
+#include "engine/platform/services/url_opener.hpp"
 #include "engine/storage/prefs.hpp"
+#include "framework/base/const_settings.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "tests/app_services/devpanel/devpanel_fixture.hpp"
 
@@ -245,6 +248,26 @@ TEST_F(PanelTest, DebuggerAndIntegrationCheckListTheManagersState) {
     Press("ValidateAd");
     EXPECT_TRUE(h.HasLog(engine::LogLevel::Info, "Ad integration check: OK: initialised"));
     EXPECT_EQ(h.CountLogs(engine::LogLevel::Error), 0);
+}
+
+TEST_F(PanelTest, TestPushSchedulesATestNotificationAndQuitsAndRateAppOpensTheStorePage) {
+    OpenPanel();
+    std::vector<std::string> opened;
+    engine::UrlOpener::SetLauncherForTests([&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    Press("Rate app");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], Zorv::ConstSettings::GetApplicationMarketURL());
+    engine::UrlOpener::SetLauncherForTests(nullptr);
+
+    EXPECT_FALSE(h.world().quitRequested());
+    Press("Test Push");
+    EXPECT_TRUE(h.world().quitRequested());
+    const std::string scheduled = Zorv::NativeNotifications::GetAllNotifications();
+    EXPECT_NE(scheduled.find("Test Title"), std::string::npos) << scheduled;
+    EXPECT_NE(scheduled.find("Test message"), std::string::npos) << scheduled;
 }
 
 }  // namespace
