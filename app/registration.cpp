@@ -1,6 +1,7 @@
 #include "app/registration.hpp"
 
 #include "app_services/analytics/analytics_runtime_sink.hpp"
+#include "app_services/rate_me/rate_me_scene.hpp"
 #include "app_services/startup/startup_registration.hpp"
 #include "demos/audio_demo.hpp"
 #include "app_services/scene_loader/game_fade_screen.hpp"
@@ -21,6 +22,15 @@
 #include "framework/scenes/scene_loader_base.hpp"
 #include "framework/store/check_version_module.hpp"
 #include "toolkit/tutorials/finger_template.hpp"
+// --- level map part 1 ---
+#include "demos/result_demo.hpp"
+#include "map/game_map_stand_in.hpp"
+#include "map/level_progress_panel.hpp"
+#include "map/main_menu_scene.hpp"
+// --- end level map part 1 ---
+// --- toolkit effects templates (h-saves) ---
+#include "toolkit/effects/fireworks_template.hpp"
+// --- end toolkit effects templates ---
 
 namespace app {
 
@@ -28,6 +38,10 @@ void RegisterEverything() {
     // Build list: the zero scene first (index 0). It is empty: the framework's start-up takes the
     // game from it to the first scene through a transition.
     engine::SceneManager::RegisterScene("InitScene", [](engine::Scene) {});
+    // --- level map part 1 ---
+    Core::RegisterMainMenuScene();
+    GameMap::RegisterGameMapStandIn();  // until the level map is built
+    // --- end level map part 1 ---
     Zorv::SceneManagement::RegisterPlaceholderScenes();
 
     // Start-up initialisers, in their fixed order.
@@ -37,8 +51,9 @@ void RegisterEverything() {
     Zorv::AnalyticsLog::RegisterAnalyticsSinksStartup();
     Zorv::SceneManagement::RegisterAdsStartup();
     Zorv::SceneManagement::RegisterGameSceneOffers();
-    // Store version check.
+    // Store version check; the rate dialog's scene, template and offer.
     Zorv::RegisterStoreStartup();
+    RateMeDialogue::RegisterRateMe();
 
     // Templates and demo scenes.
     engine::RegisterRenderDemo();
@@ -53,6 +68,13 @@ void RegisterEverything() {
     Zorv_Tutorials::RegisterFingerTemplate();
     RegisterTutorialDemo();
     RegisterEffectsDemo();
+    // --- level map part 1 ---
+    GameMap::RegisterLevelProgressPanel();
+    RegisterResultDemo();
+    // --- end level map part 1 ---
+    // --- toolkit effects templates (h-saves) ---
+    RegisterFireworksTemplate();
+    // --- end toolkit effects templates ---
 }
 
 }  // namespace app

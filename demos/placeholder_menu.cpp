@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app_services/notifications/notification_builder.hpp"
 #include "app_services/scene_loader/go_to_scene_button.hpp"
 #include "app_services/scene_loader/switch_back_to_scene.hpp"
 #include "engine/core/delegate.hpp"
@@ -20,6 +21,7 @@
 #include "app_services/devpanel/hidden_information.hpp"
 #include "framework/localization/localization_manager.hpp"
 #include "framework/scenes/scene_loader_base.hpp"
+#include "framework/store/update_app_button.hpp"
 
 namespace Zorv::SceneManagement {
 namespace {
@@ -31,7 +33,7 @@ struct MenuLook {
     const char* buttonLabel;
     const char* background;
     const char* buttonColour;
-    const char* next;
+    std::string next;
     bool wayBack = false;  // the button is a scene button to the menu, and the back key leads there
 };
 
@@ -94,6 +96,21 @@ engine::Text& AddLabel(engine::RectTransform& rt, const std::string& text, int s
     return label;
 }
 
+// The update button (top left; shown only while the store offers a newer version) and tomorrow's
+// "come back" notification at 10:00.
+void AddStoreAndNotification(engine::RectTransform& root) {
+    auto& updateRt = Child("UpdateButton", root, {0.f, 1.f}, {130.f, -130.f}, {180.f, 180.f});
+    auto& updateImage = updateRt.gameObject().AddComponent<engine::Image>();
+    updateImage.sprite = engine::SpriteLibrary::Load("UI/update");
+    updateImage.preserveAspect = true;
+    updateRt.gameObject().AddComponent<UpdateAppButton>();
+
+    auto& notify = engine::GameObject::Create("ComeBackTomorrow").AddComponent<NotificationBuilder>();
+    notify.info.targetTime = 600;  // minutes after midnight
+    notify.localizedText = {{10, "StarPort", "Come back tomorrow: new flights are waiting!"},
+                            {30, "StarPort", "Возвращайся завтра: тебя ждут новые полёты!"}};
+}
+
 void BuildMenu(const MenuLook& look) {
     auto& cameraObject = engine::GameObject::Create("Main Camera");
     cameraObject.tag = "MainCamera";
@@ -125,8 +142,8 @@ void BuildMenu(const MenuLook& look) {
     auto& button = buttonRt.gameObject().AddComponent<engine::Button>();
     std::string next = look.next;
     if (look.wayBack) {
-        buttonRt.gameObject().AddComponent<GoToSceneButton>().target = Scenes::MainMenu;
-        root.gameObject().AddComponent<SwitchBackToScene>().target_scene = Scenes::MainMenu;
+        buttonRt.gameObject().AddComponent<GoToSceneButton>().safeTarget = next;
+        root.gameObject().AddComponent<SwitchBackToScene>().sceneName = next;
     } else {
         button.onClick +=
             engine::Delegate<void()>::Bound(&button, [next] { SceneLoaderBase::SwitchToScene(next, -1.f); });
@@ -149,16 +166,18 @@ void BuildMenu(const MenuLook& look) {
     auto& languageLabel = engine::RectTransform::Create("Label", &languageRt);
     languageLabel.StretchToParent();
     texts.Add(AddLabel(languageLabel, "English", 64, engine::Color::FromHex("#24304F")), "language_btn", "English");
+
+    if (!look.wayBack) AddStoreAndNotification(root);
 }
 
 }  // namespace
 
-void RegisterPlaceholderScenes() {
-    engine::SceneManager::RegisterScene(kPlaceholderMenuScene, [](engine::Scene) {
+void RegisterPlaceholderScenes(const std::string& menuScene) {
+    engine::SceneManager::RegisterScene(menuScene, [](engine::Scene) {
         BuildMenu({"menu_title", "Starport", "play_btn", "Play ▶", "#8FD3FF", "#FFC83D", kPlaceholderSecondScene});
     });
-    engine::SceneManager::RegisterScene(kPlaceholderSecondScene, [](engine::Scene) {
-        BuildMenu({"second_title", "Second screen", "back_btn", "◀ Back", "#B9E8A6", "#FF8C42", kPlaceholderMenuScene, true});
+    engine::SceneManager::RegisterScene(kPlaceholderSecondScene, [menuScene](engine::Scene) {
+        BuildMenu({"second_title", "Second screen", "back_btn", "◀ Back", "#B9E8A6", "#FF8C42", menuScene, true});
     });
 }
 

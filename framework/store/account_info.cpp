@@ -48,7 +48,7 @@ engine::Routine AccountInfo::Await(std::shared_ptr<AccountInfo> self, std::share
     }
     co_yield engine::Yield(operation);
     if (request->result() != engine::WebRequestResult::Success) {
-        engine::Log::Warning("Load Account page error:" + request->error());
+        engine::Log::Warning("Load Account page error:" + StoreTexts::StripControl(request->error()));
         self->Finish(std::nullopt);
         co_return;
     }

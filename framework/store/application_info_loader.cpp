@@ -98,7 +98,7 @@ void ApplicationInfoLoader::Complete(engine::WebRequest& request) {
     operation.reset();
     std::shared_ptr<ApplicationInfo> loaded;
     if (request.result() != engine::WebRequestResult::Success) {
-        engine::Log::Warning("Load Application Page error:" + request.error());
+        engine::Log::Warning("Load Application Page error:" + StoreTexts::StripControl(request.error()));
     } else if (request.downloadHandler().empty()) {
         // The callers fall back to what they have (the cached page): an empty reply is a failure.
         engine::Log::Error("Application info loaded empty data");

@@ -54,7 +54,7 @@ engine::Routine CheckVersionModule::DownloadVersionGooglePlay() {
     while (!request->isDone()) co_yield nullptr;
     bool handled = false;
     if (request->result() != engine::WebRequestResult::Success) {
-        engine::Log::Warning("Check version on market failed! Error:" + request->error());
+        engine::Log::Warning("Check version on market failed! Error:" + ForLog(request->error()));
     } else {
         Utils::SetCurrentTimeToPref(dataLastCheckVersionPref);
         handled = ParsePage(request->downloadHandler().text());

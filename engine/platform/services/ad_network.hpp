@@ -17,6 +17,7 @@
 // State: the current and the second network and the service settings (ad_network.cpp), main
 // thread only.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,11 @@ public:
     // "Accepted" or "Denied": the consent the network was initialised with.
     std::string ConsentText() const { return config().userConsent ? "Accepted" : "Denied"; }
 
+    // The last-page content the service shows as its own cross-promotion; the content handed last
+    // wins. Empty until the game hands one.
+    virtual void SetLastPageContent(const LastPageContent& content) { lastPage_ = content; }
+    const std::optional<LastPageContent>& lastPageContent() const { return lastPage_; }
+
     Event<const AdEvent&>& events() { return events_; }
 
     // The network game code uses; a TestAdNetwork until SetCurrent installs another.
@@ -88,6 +94,7 @@ protected:
     virtual std::unique_ptr<AdNetwork> NewManager() const = 0;
 
     Event<const AdEvent&> events_;
+    std::optional<LastPageContent> lastPage_;
 };
 
 }  // namespace engine
