@@ -13,6 +13,7 @@
 #include "app_services/devpanel/window_owner.hpp"
 #include "framework/base/audio_group_settings.hpp"
 #include "app_services/notifications/native_notifications.hpp"
+#include "app_services/rate_me/rate_me_scene.hpp"
 #include "engine/platform/services/url_opener.hpp"
 #include "engine/storage/prefs.hpp"
 #include "framework/base/const_settings.hpp"
@@ -268,6 +269,19 @@ TEST_F(PanelTest, TestPushSchedulesATestNotificationAndQuitsAndRateAppOpensTheSt
     const std::string scheduled = Zorv::NativeNotifications::GetAllNotifications();
     EXPECT_NE(scheduled.find("Test Title"), std::string::npos) << scheduled;
     EXPECT_NE(scheduled.find("Test message"), std::string::npos) << scheduled;
+}
+
+TEST_F(PanelTest, TheRateLineTellsTheOffersScenesAndInterval) {
+    RateMeDialogue::RegisterRateMe();
+    std::string info = Window::BuildInformation();
+    EXPECT_NE(info.find("Rate Me after: <b>Minigame4 Minigame6 </b>scenes. With interval: <b>65</b> sec\n"),
+              std::string::npos)
+        << info;
+    // Where the dialog is never offered (a desktop player), the offer is empty.
+    ASSERT_TRUE(engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer));
+    info = Window::BuildInformation();
+    EXPECT_NE(info.find("Rate Me is <b>disabled!</b>\n"), std::string::npos) << info;
+    EXPECT_EQ(h.CountLogs(engine::LogLevel::Exception), 0);
 }
 
 }  // namespace
