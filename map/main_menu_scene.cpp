@@ -21,6 +21,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
 #include "engine/ui/ui_skeleton_graphic.hpp"
+#include "app_services/devpanel/hidden_information.hpp"
 #include "map/main_menu_controller.hpp"
 #include "map/menu_rocket.hpp"
 #include "toolkit/ui/rocket_play_button.hpp"
@@ -155,6 +156,11 @@ void BuildMainMenu(engine::Scene) {
     text.alignment = engine::TextAnchor::MiddleCenter;
     text.color = Color::FromHex("#FFFFFF");
     text.raycastTarget = false;
+    // --- developer panel carrier ---
+    // Testers reach the developer panel by tapping the title six times, so the title takes taps.
+    text.raycastTarget = true;
+    title.gameObject().AddComponent<Zorv::HiddenInformation>();
+    // --- end developer panel carrier ---
 
     AddPlayButton(root, menu);
     AddSoundToggle(root);

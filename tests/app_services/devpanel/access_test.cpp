@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "demos/placeholder_menu.hpp"
+#include "map/main_menu_scene.hpp"
 #include "engine/core/time.hpp"
 #include "tests/app_services/devpanel/devpanel_fixture.hpp"
 
@@ -154,16 +155,25 @@ TEST_F(AccessTest, TapsOnTheObjectsColliderCountToo) {
     EXPECT_EQ(ActiveScene(), HiddenInformation::sceneName);
 }
 
-TEST_F(AccessTest, TheMenuTitleCarriesTheWayIn) {
+TEST_F(AccessTest, TheMenuTitlesCarryTheWayIn) {
+    Core::RegisterMainMenuScene();
     Zorv::SceneManagement::RegisterPlaceholderScenes();
-    engine::SceneManager::LoadScene("MainMenu");
-    h.Step(3);
-    ASSERT_NE(engine::GameObject::Find("Title"), nullptr);
-    EXPECT_NE(engine::GameObject::Find("Title")->GetComponent<HiddenInformation>(), nullptr);
-    for (int i = 0; i < 6; ++i) h.Tap({640.f, 573.f});  // the title, near the top of the menu
-    h.Step(1);
-    EXPECT_EQ(ActiveScene(), HiddenInformation::sceneName);
-    EXPECT_NE(Named("AccessWindow"), nullptr);
+    for (const char* scene : {"MainMenu", "PlaceholderMenu"}) {
+        engine::SceneManager::LoadScene(scene);
+        h.RunFor(1.f);  // the fade-in the code prompt started is over
+        ASSERT_EQ(ActiveScene(), scene);
+        engine::GameObject* title = engine::GameObject::Find("Title");
+        ASSERT_NE(title, nullptr) << scene;
+        EXPECT_NE(title->GetComponent<HiddenInformation>(), nullptr) << scene;
+        const engine::Vector2 point = CentreOf(title->transform());
+        for (int i = 0; i < 6; ++i) h.Tap(point);
+        h.Step(1);
+        EXPECT_EQ(ActiveScene(), HiddenInformation::sceneName) << scene << " " << point.x << "," << point.y;
+        EXPECT_NE(Named("AccessWindow"), nullptr) << scene;
+        ControlLabelled<engine::Button>("Cancel")->Press();
+        h.Step(2);
+        EXPECT_EQ(ActiveScene(), scene);
+    }
 }
 
 }  // namespace
