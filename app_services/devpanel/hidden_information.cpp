@@ -79,6 +79,7 @@ void HiddenInformation::ShowAccessWindow() {
     camera.backgroundColor = kPanelSceneColor;
 
     if (engine::Application::isEditor()) {
+        ServiceFade::HideLoadingUI();
         ShowWindow(leftScene);
         return;
     }

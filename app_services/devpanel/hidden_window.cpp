@@ -195,6 +195,7 @@ void Window::BuildStep1() {
     bar.targetGraphic = &handleImage;
     bar.direction = engine::ScrollbarDirection::BottomToTop;
     mainScrollRect->SetVerticalScrollbar(&bar);
+    scrollbar_ = &scroll->gameObject();
 
     engine::Text& info = AddText(content, {0.f, 1.f, 1.f, 1.f}, engine::Rect(0.f, -contentHeight_, 0.f, 0.f), 0.5f, 1.f);
     info.color = Color::white();
@@ -326,6 +327,7 @@ void Window::BuildStep3() {
     RefreshBannerPlace();
 
     mainContentTran->SetSizeDelta({-rightScrollOffset, contentHeight_});
+    UpdateScrollbar();
     builtSteps_ = 3;
 }
 
@@ -342,6 +344,11 @@ void Window::OnNetworkEvent(const engine::AdEvent& event) {
         case engine::AdEventKind::Hidden:
         case engine::AdEventKind::Closed: listener.OnClosed(); break;
     }
+}
+
+void Window::UpdateScrollbar() {
+    if (!scrollbar_ || !viewTran_ || !mainContentTran) return;
+    scrollbar_->SetActive(mainContentTran->rect().height > viewTran_->rect().height);
 }
 
 void Window::Unsubscribe() {
@@ -413,6 +420,7 @@ void Window::MoveBannerTopBot(engine::Toggle&, bool isBot) {
         } else {
             viewTran_->SetAnchors({viewTran_->anchorMin().x, 0.f}, {viewTran_->anchorMax().x, 0.83f});
         }
+        UpdateScrollbar();
     }
     RefreshBannerPlace();
 }

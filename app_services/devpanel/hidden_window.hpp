@@ -118,12 +118,15 @@ private:
     engine::Text& AddInfoLine();
     void OnNetworkEvent(const engine::AdEvent& event);
     void Unsubscribe();
+    // The scroll bar shows only while the content is taller than the view.
+    void UpdateScrollbar();
 
     float contentHeight_ = 0.f;
     int builtSteps_ = 0;
     bool subscribed_ = false;
     bool closed_ = false;
     engine::Ref<engine::RectTransform> viewTran_;
+    engine::Ref<engine::GameObject> scrollbar_;
     engine::Delegate<void()> refreshHandler_;
     engine::Delegate<void()> fullScreenClosedHandler_;
     engine::Delegate<void(const engine::AdEvent&)> networkHandler_;

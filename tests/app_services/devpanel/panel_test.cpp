@@ -113,6 +113,10 @@ TEST_F(PanelTest, ThePanelIsBuiltOverThreeFrames) {
     EXPECT_EQ(window->lastAdInfo[2]->text, "Last Rewarded: ");
     EXPECT_EQ(window->currentAdInfo[1]->text, "Interstitial Ad laod error: unknown");  // nothing loaded yet
     EXPECT_FLOAT_EQ(View()->anchorMin().y, 0.17f);
+    // The content is taller than the view, so its scroll bar shows.
+    EXPECT_GT(window->mainContentTran->rect().height, View()->rect().height);
+    ASSERT_NE(Named("Scroll"), nullptr);
+    EXPECT_TRUE(Named("Scroll")->activeSelf());
 }
 
 TEST_F(PanelTest, BotTopMovesTheBannerToItsMirrorAndTheContentOutOfItsWay) {
