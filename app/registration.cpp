@@ -8,6 +8,7 @@
 #include "app_services/scene_loader/game_scene_registration.hpp"
 #include "demos/effects_demo.hpp"
 #include "demos/tutorial_demo.hpp"
+#include "demos/toolkit_demo.hpp"
 
 #include "engine/core/scene_manager.hpp"
 #include "demos/physics_demo.hpp"
@@ -75,6 +76,7 @@ void RegisterEverything() {
     // --- toolkit effects templates (h-saves) ---
     RegisterFireworksTemplate();
     // --- end toolkit effects templates ---
+    RegisterToolkitDemo();
 }
 
 }  // namespace app

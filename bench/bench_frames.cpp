@@ -39,8 +39,7 @@ namespace {
 const std::vector<std::string> kScenes = {
     "MainMenu", "UiDemo", "RenderDemo", "PhysicsDemo", "FadeDemo", "MessageDemo", "AudioDemo", "TutorialDemo",
     "EffectsDemo", "ResultDemo",
-    // The rate dialog.
-    "RateMeScene",
+    "ToolkitDemo", "PlaceholderMenu", "MenuSecond", "RateMeScene",
 };
 constexpr const char* kStartupScene = "InitScene";
 constexpr const char* kMenuScene = "MainMenu";
