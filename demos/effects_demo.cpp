@@ -126,14 +126,14 @@ engine::TrailRenderer& SoftTrail(GameObject& go, float seconds, float width, Col
     trail.endColor = tail;
     trail.numCapVertices = 4;
     trail.SetSortingLayerName("Item");
-    trail.sortingOrder = 4;
+    trail.sortingOrder = 14;  // over the stars, under the comet's head
     return trail;
 }
 
 // The templates the spawner copies: inactive objects of the scene (their copies are switched on).
 void BuildComets(engine::Transform& sky) {
     GameObject& comet = Thing("CometTemplate", nullptr, {0.f, 0.f, 0.f}, 0.8f);
-    demos::AddSprite(comet, "Effects/comet", "Item", 5);
+    demos::AddSprite(comet, "Effects/comet", "Item", 15);
     SoftTrail(comet, 0.9f, 0.4f, Color::FromHex("#FFC83D"), Color(1.f, 0.55f, 0.26f, 0.f));
     auto& trace = comet.AddComponent<TraceController>();
     comet.SetActive(false);
