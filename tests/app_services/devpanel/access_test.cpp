@@ -134,6 +134,15 @@ TEST_F(AccessTest, InTheEditorThePanelOpensWithoutACode) {
     EXPECT_EQ(PanelCount(), 1);
 }
 
+TEST_F(AccessTest, AReleaseBuildRefusesTheEditorSoTheCodeIsAsked) {
+    engine::Application::SetDebugBuildForTests(false);
+    EXPECT_FALSE(engine::Application::SetPlatform(engine::RuntimePlatform::Editor));
+    TapTitle(6);
+    h.Step(1);
+    EXPECT_NE(Named("AccessWindow"), nullptr);
+    EXPECT_EQ(PanelCount(), 0);
+}
+
 TEST_F(AccessTest, PointerClickHandlerRaisesItsClick) {
     auto& canvas = engine::Canvas::Create("Other canvas");
     auto& box = engine::RectTransform::Create("Box", &canvas.rectTransform());
