@@ -20,6 +20,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "app_services/devpanel/hidden_information.hpp"
 #include "framework/dialogs/dialogue_panel.hpp"
 #include "framework/dialogs/pause_panel.hpp"
 #include "framework/localization/language_text_key.hpp"
@@ -101,6 +102,8 @@ void BuildMenu(const MenuLook& look) {
 
     auto& title = Child("Title", root, {0.5f, 1.f}, {0.f, -220.f}, {1400.f, 200.f});
     AddLabel(title, look.titleKey, look.title, 96, engine::Color::FromHex("#24304F"));
+    // Testers reach the developer panel by tapping the title six times.
+    title.gameObject().AddComponent<Zorv::HiddenInformation>();
 
     auto& buttonRt = Child("Button", root, {0.5f, 0.5f}, {0.f, -120.f}, {720.f, 260.f});
     auto& image = buttonRt.gameObject().AddComponent<engine::Image>();

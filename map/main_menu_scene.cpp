@@ -24,6 +24,7 @@
 #include "engine/ui/ui_skeleton_graphic.hpp"
 #include "framework/dialogs/dialogue_panel.hpp"
 #include "framework/menus/quit_menu.hpp"
+#include "app_services/devpanel/hidden_information.hpp"
 #include "map/main_menu_controller.hpp"
 #include "map/menu_rocket.hpp"
 #include "toolkit/ui/rocket_play_button.hpp"
@@ -158,6 +159,11 @@ void BuildMainMenu(engine::Scene) {
     text.alignment = engine::TextAnchor::MiddleCenter;
     text.color = Color::FromHex("#FFFFFF");
     text.raycastTarget = false;
+    // --- developer panel carrier ---
+    // Testers reach the developer panel by tapping the title six times, so the title takes taps.
+    text.raycastTarget = true;
+    title.gameObject().AddComponent<Zorv::HiddenInformation>();
+    // --- end developer panel carrier ---
 
     AddPlayButton(root, menu);
     AddSoundToggle(root);
