@@ -20,6 +20,9 @@
 #include "demos/placeholder_menu.hpp"
 #include "framework/scenes/scene_loader_base.hpp"
 #include "toolkit/tutorials/finger_template.hpp"
+// --- games ---
+#include "games/building/launch/minigame6_scene.hpp"
+// --- end games ---
 
 namespace app {
 
@@ -50,6 +53,10 @@ void RegisterEverything() {
     Zorv_Tutorials::RegisterFingerTemplate();
     RegisterTutorialDemo();
     RegisterEffectsDemo();
+
+    // --- games ---
+    Minigame6::RegisterMinigame6();
+    // --- end games ---
 }
 
 }  // namespace app
