@@ -20,9 +20,13 @@
 #include "demos/placeholder_menu.hpp"
 #include "framework/scenes/scene_loader_base.hpp"
 #include "toolkit/tutorials/finger_template.hpp"
-// --- games ---
+// --- level map part 1 ---
+#include "demos/result_demo.hpp"
+#include "map/level_progress_panel.hpp"
+// --- end level map part 1 ---
+// --- rocket launch ---
 #include "games/building/launch/minigame6_scene.hpp"
-// --- end games ---
+// --- end rocket launch ---
 
 namespace app {
 
@@ -53,10 +57,13 @@ void RegisterEverything() {
     Zorv_Tutorials::RegisterFingerTemplate();
     RegisterTutorialDemo();
     RegisterEffectsDemo();
-
-    // --- games ---
+    // --- level map part 1 ---
+    GameMap::RegisterLevelProgressPanel();
+    RegisterResultDemo();
+    // --- end level map part 1 ---
+    // --- rocket launch ---
     Minigame6::RegisterMinigame6();
-    // --- end games ---
+    // --- end rocket launch ---
 }
 
 }  // namespace app

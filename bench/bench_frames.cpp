@@ -38,7 +38,7 @@ namespace {
 // The scenes measured, each as the zero scene. The start-up run comes first.
 const std::vector<std::string> kScenes = {
     "MainMenu", "UiDemo", "RenderDemo", "PhysicsDemo", "FadeDemo", "MessageDemo", "AudioDemo", "TutorialDemo",
-    "EffectsDemo",
+    "EffectsDemo", "ResultDemo",
 };
 constexpr const char* kStartupScene = "InitScene";
 constexpr const char* kMenuScene = "MainMenu";
