@@ -10,7 +10,7 @@
 #include "games/building/launch/minigame6_save.hpp"
 #include "games/building/launch/rocket_slider.hpp"
 #include "games/building/launch/space_rocket.hpp"
-#include "games/building/launch/stage_drop_result.hpp"
+#include "toolkit/phrases/game_controller.hpp"
 #include "toolkit/tutorials/finger_manager.hpp"
 
 namespace Minigame6 {
@@ -45,22 +45,27 @@ void Minigame6Controller::EndMinigame() {
 }
 
 engine::Routine Minigame6Controller::EndMinigameCr() {
+    engine::Ref<LevelProgress> panel = levelProgress ? levelProgress : LevelProgress::instance;
     const int stars = slider ? slider->StarsAtTarget() : 1;
-    RecordStars(stars);
+    if (panel) panel->SetStars(stars);
     if (rocket && !rocket->gameObject().activeInHierarchy()) {
         const float praise =
-            Zorv::AudioController::PlaySound(SuccessPhrase(), Zorv::StreamGroup::VOICE, 1.f, false).TimeLeft();
+            Zorv::AudioController::PlaySound(GameController::GetRandomSuccsesPhrase(), Zorv::StreamGroup::VOICE, 1.f, false).TimeLeft();
         co_yield engine::WaitForSeconds{praise};
     } else {
         co_yield engine::WaitForSeconds{1.f};
     }
     static const char* const kResultLines[] = {"bm-60", "bm-61", "bm-62"};
-    const int recorded = RecordedStars();
+    const int recorded = panel ? panel->starsCount : 0;
     std::vector<std::string> lines = {"bm-59"};
     if (recorded >= 1 && recorded <= 3) lines.emplace_back(kResultLines[recorded - 1]);
     Zorv::AudioController::PlaySound(lines, Zorv::StreamGroup::VOICE, 0.f);
     co_yield nullptr;
-    ShowResult();
+    if (panel) {
+        panel->ShowPanel();
+    } else {
+        engine::Log::Error("Minigame6Controller: the scene has no result panel");
+    }
 }
 
 }  // namespace Minigame6

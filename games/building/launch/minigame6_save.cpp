@@ -1,17 +1,11 @@
 #include "games/building/launch/minigame6_save.hpp"
 
-#include <string>
-
-#include "engine/core/log.hpp"
-#include "engine/storage/prefs.hpp"
+#include "toolkit/saves/prefs_manager.hpp"
 
 namespace Minigame6 {
 
-int GetSaveFlag() { return engine::Prefs::GetInt("Minigame6Save", 0); }
+int GetSaveFlag() { return PrefsManager::GetIntPrefs(PrefsManager::Prefs::Minigame6Save); }
 
-void SetSaveFlag(int value) {
-    engine::Prefs::SetInt("Minigame6Save", value);
-    engine::Log::Info("Pref Minigame6Save set to " + std::to_string(value));
-}
+void SetSaveFlag(int value) { PrefsManager::SetIntPrefs(PrefsManager::Prefs::Minigame6Save, value); }
 
 }  // namespace Minigame6

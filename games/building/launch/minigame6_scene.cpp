@@ -31,6 +31,7 @@
 #include "games/building/launch/rocket_slider.hpp"
 #include "games/building/launch/rocket_stage.hpp"
 #include "games/building/launch/space_rocket.hpp"
+#include "map/level_progress_panel.hpp"
 #include "toolkit/effects/parallax_scrolling_background.hpp"
 
 namespace Minigame6 {
@@ -458,6 +459,9 @@ void BuildMinigame6(engine::Scene) {
     auto& manager = managerObject.AddComponent<Minigame6Controller>();
     manager.rocket = &rocket;
     manager.slider = &score;
+    // The score bar and the drop button fly away when the result shows.
+    manager.levelProgress = &GameMap::AddLevelProgressPanel(
+        canvas.rectTransform(), {dynamic_cast<RectTransform*>(&score.transform()), dynamic_cast<RectTransform*>(&dropButton.transform())});
     managerObject.SetActive(true);
 }
 

@@ -30,10 +30,13 @@
 #include "games/building/launch/launch_panel.hpp"
 #include "games/building/launch/lounch_button.hpp"
 #include "games/building/launch/minigame6_controller.hpp"
+#include "games/building/launch/minigame6_save.hpp"
 #include "games/building/launch/minigame6_scene.hpp"
 #include "games/building/launch/rocket_slider.hpp"
 #include "games/building/launch/rocket_stage.hpp"
 #include "games/building/launch/space_rocket.hpp"
+#include "map/level_progress.hpp"
+#include "map/level_progress_panel.hpp"
 #include "tests/app_services/ads/ads_fixture.hpp"
 #include "toolkit/tutorials/finger_manager.hpp"
 #include "toolkit/tutorials/finger_template.hpp"
@@ -47,6 +50,7 @@ inline void ResetLaunchStatics() {
     Zorv::LocalizationManager::ResetForTests();
     Zorv::PauseManager::ResetForTests();
     FingerManager::ResetForTests();
+    LevelProgress::ResetForTests();
     engine::Startup::Clear();
     engine::Templates::Clear();
     engine::Screen::ResetForTests();
@@ -69,6 +73,7 @@ inline void RegisterLaunchGame() {
     Zorv::SceneManagement::RegisterGameFadeTemplate();
     Zorv::RegisterMessageTemplates();
     Zorv_Tutorials::RegisterFingerTemplate();
+    GameMap::RegisterLevelProgressPanel();
     Minigame6::RegisterMinigame6();
 }
 
@@ -118,6 +123,14 @@ protected:
     // Frames until a stage burns and its bar fills again (the first stage burns after the voice).
     bool WaitForBurningStage(float timeout = 20.f) {
         return h.RunUntil([this] { return Burning() != nullptr && DropButton().amount > 0.f; }, timeout);
+    }
+    // The stars recorded on the scene's result panel (0 before the end).
+    static int RecordedStars() { return LevelProgress::instance ? LevelProgress::instance->starsCount : 0; }
+    int LogsWith(std::string_view text) const {
+        int n = 0;
+        for (const auto& line : h.logs())
+            if (line.text.find(text) != std::string::npos) ++n;
+        return n;
     }
     // A press with the bar at `amount`.
     void PressAt(float amount) {
