@@ -46,6 +46,8 @@ public:
 
     // One frame with this much real time elapsed (headless runs pass a fixed step).
     void Frame(float realDelta);
+    // True while Frame runs (a scene load inside it is the frame's last step).
+    bool inFrame() const { return inFrame_; }
 
     // A system callback for one slot of the frame; returns a key for RemoveSystem.
     int AddSystem(FramePhase phase, std::function<void()> system, int order = 0);
@@ -102,6 +104,7 @@ public:
     void ProcessDestroys();
 
 private:
+    bool inFrame_ = false;
     friend class GameObject;
     friend class Component;
     friend class Transform;

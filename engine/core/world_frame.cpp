@@ -12,6 +12,11 @@
 namespace engine {
 
 void World::Frame(float realDelta) {
+    struct InFrame {
+        bool& flag;
+        explicit InFrame(bool& f) : flag(f) { flag = true; }
+        ~InFrame() { flag = false; }
+    } inFrame(inFrame_);
     Time::BeginFrame(realDelta);
     RunSystems(FramePhase::Input);
     RunBegins();

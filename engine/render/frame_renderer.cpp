@@ -29,6 +29,8 @@ struct State {
     std::weak_ptr<int> installedToken;
     bool frameDrawn = false;
     bool writerSet = false;
+    // A scene has loaded since the last frame was drawn.
+    bool preparePending = false;
 };
 
 State& S() {
@@ -163,7 +165,13 @@ void FrameRenderer::Install() {
     world->AddSystem(FramePhase::Render, [token] { FrameRenderer::RenderFrame(); }, 0);
     // A keyed handler, so installing in a later World replaces it instead of adding a second one.
     Delegate<void(Scene, LoadSceneMode)> prepare("engine.FrameRenderer.PrepareOnSceneLoad",
-                                                  [](Scene, LoadSceneMode) { FrameRenderer::PrepareFrame(); });
+                                                  [](Scene, LoadSceneMode) {
+                                                      // A load before the frames start (the first scene) is
+                                                      // prepared at once; every load again at its first draw.
+                                                      World* w = World::Current();
+                                                      if (!w || !w->inFrame()) FrameRenderer::PrepareFrame();
+                                                      S().preparePending = true;
+                                                  });
     SceneManager::sceneLoaded().Remove(prepare);
     SceneManager::sceneLoaded().Add(prepare);
 }
@@ -184,6 +192,9 @@ RenderDevice& FrameRenderer::device() {
 }
 
 void FrameRenderer::RenderFrame() {
+    // Prepared at the draw, not at the load: by then the new objects have started, so the texts
+    // they set at their start are rasterized once, with the art, on the worker threads' time.
+    if (std::exchange(S().preparePending, false)) PrepareFrame();
     DrawCameras(device());
     S().frameDrawn = true;
 }

@@ -7,8 +7,10 @@
 // output is black; otherwise cameras draw from lowest depth, each clearing to its background colour
 // (SolidColor) and drawing its visible renderers in Renderer draw order.
 //
-// When a scene has loaded, the frame as it stands is prepared (PrepareFrame): its sprites, slices
-// and texts are rasterized before the scene's first frame.
+// When a scene has loaded, its first frame is prepared (PrepareFrame) just before it is drawn: its
+// sprites, slices and texts (as the scene's objects set them at their start) are rasterized first,
+// vector art on worker threads, so the draw itself only copies. A scene built before the frames
+// start is also prepared at once, so its first frame only makes what its start changed.
 //
 // Device: the window backend sets its own with SetDevice; without one the frame renderer draws into
 // an offscreen software surface the size of the Screen, which is what headless runs and tests read
@@ -41,8 +43,9 @@ public:
     // Draws one frame now (the render slot calls this once per frame).
     static void RenderFrame();
     // Makes the rasters and textures the frame as it stands would draw, without drawing it (vector
-    // art on worker threads). Runs by itself when a scene has loaded, so the scene's first frame
-    // only copies; a device of another size than the Screen waits for the next frame.
+    // art on worker threads). Runs by itself before the first frame drawn after a scene has
+    // loaded (and at the load itself outside a frame); a device of another size than the Screen
+    // waits for the next frame.
     static void PrepareFrame();
     // Fills the screen with one colour at once, until the next frame draws.
     static void ClearNow(Color color);

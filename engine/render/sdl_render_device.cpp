@@ -268,6 +268,8 @@ public:
 
     void DrawQuad(const QuadDraw& quad) override {
         if (!renderer_ || !quad.texture) return;
+        // Nothing to see: no raster either (a panel fading in starts at alpha 0).
+        if (ToSdl(quad.color).a == 0) return;
         Upright upright;
         const bool isUpright = AsUpright(quad, height_, upright);
         CachedTexture* entry = TextureFor(quad, isUpright ? &upright : nullptr);
@@ -687,11 +689,12 @@ private:
         }
     }
 
-    // An unscaled, unflipped copy with at most an alpha modulation, blended over the offscreen
-    // surface by pixman (SIMD rows; SDL's blended copy works pixel by pixel). False when the draw
-    // is not of that kind; the caller copies with SDL then.
+    // An unflipped copy with at most an alpha modulation, blended over the offscreen surface by
+    // pixman (SIMD rows; SDL's blended copy works pixel by pixel). A scaled one (a picture whose
+    // size is animating, drawn from its stepped raster) samples the nearest texel, as SDL's scaled
+    // copy does. False when the draw is not of that kind; the caller copies with SDL then.
     bool Composite(CachedTexture& entry, const SDL_Rect& src, const Upright& u, SDL_Color mod) {
-        if (!compositor_ || plain_ || u.flip != SDL_FLIP_NONE || src.w != u.width() || src.h != u.height()) return false;
+        if (!compositor_ || plain_ || u.flip != SDL_FLIP_NONE || u.width() <= 0 || u.height() <= 0) return false;
         if (mod.r != 255 || mod.g != 255 || mod.b != 255 || !entry.pixels) return false;
         if (mod.a == 0) return true;
         if (!entry.premultiplied && !MakePremultiplied(entry)) return false;
@@ -701,8 +704,24 @@ private:
             mask = pixman_image_create_solid_fill(&alpha);
         }
         SDL_RenderFlush(renderer_);
-        pixman_image_composite32(PIXMAN_OP_OVER, entry.premultiplied, mask, compositor_, src.x, src.y, 0, 0, u.left, u.top,
-                                 src.w, src.h);
+        const bool scaled = src.w != u.width() || src.h != u.height();
+        if (scaled) {
+            // Destination pixel (i, j) of the rectangle samples source (src.x + i * sx, src.y + j * sy).
+            pixman_transform_t transform;
+            pixman_transform_init_identity(&transform);
+            transform.matrix[0][0] = pixman_double_to_fixed(static_cast<double>(src.w) / u.width());
+            transform.matrix[1][1] = pixman_double_to_fixed(static_cast<double>(src.h) / u.height());
+            transform.matrix[0][2] = pixman_int_to_fixed(src.x);
+            transform.matrix[1][2] = pixman_int_to_fixed(src.y);
+            pixman_image_set_transform(entry.premultiplied, &transform);
+            pixman_image_set_filter(entry.premultiplied, PIXMAN_FILTER_NEAREST, nullptr, 0);
+            pixman_image_composite32(PIXMAN_OP_OVER, entry.premultiplied, mask, compositor_, 0, 0, 0, 0, u.left, u.top,
+                                     u.width(), u.height());
+            pixman_image_set_transform(entry.premultiplied, nullptr);
+        } else {
+            pixman_image_composite32(PIXMAN_OP_OVER, entry.premultiplied, mask, compositor_, src.x, src.y, 0, 0, u.left,
+                                     u.top, src.w, src.h);
+        }
         if (mask) pixman_image_unref(mask);
         return true;
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/time.hpp"
 #include "engine/render/text/font.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_geometry.hpp"
@@ -38,9 +39,12 @@ TextSettings Text::BuildSettings() const {
 void Text::Draw(const UiDrawContext& context) {
     const RectTransform* rt = rectTransform();
     if (!rt || text.empty()) return;
+    // Wholly transparent (a panel fading in starts so): nothing to lay out or rasterize yet.
+    if (context.alpha() * drawColor().a <= 0.f) return;
     // Rasterize at the size the text has on screen; the layout works in canvas units times this.
+    // While that size animates, stepped sizes keep it from being laid out again every frame.
     const Vector2 ppu = context.PixelsPerUnit();
-    const float pixelScale = std::max(0.01f, std::fabs(ppu.y));
+    const float pixelScale = scaleChurn_.Pick(std::max(0.01f, std::fabs(ppu.y)), Time::frameCount());
     const TextImage& image = renderer_.Render(text, BuildSettings(), pixelScale);
     if (!image.texture) return;
     const Rect box = rt->rect();

@@ -15,6 +15,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/render/text/text_anchor.hpp"
+#include "engine/render/raster_steps.hpp"
 #include "engine/render/text/text_renderer_2d.hpp"
 #include "engine/ui/graphic.hpp"
 
@@ -47,6 +48,7 @@ public:
 
 private:
     TextRenderer2D renderer_;
+    ScaleChurn scaleChurn_;
 };
 
 // Draws an outline behind the Text on the same object.

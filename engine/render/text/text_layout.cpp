@@ -496,9 +496,8 @@ TextImage TextLayout::Rasterize() const {
     // Premultiplied 8-bit pixels while compositing ("over" is one multiply-add per channel), top
     // row first; the buffer is no bigger than the texture it becomes.
     std::vector<Color32> premultiplied(static_cast<std::size_t>(width) * height, Color32(0, 0, 0, 0));
-    auto channel = [](float v) {
-        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
-    };
+    // Rounded to the nearest level; inline, as the library's lround is a call per channel.
+    auto channel = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
     auto draw = [&](const LaidOutGlyph& g) {
         const GlyphBitmap& b = *g.bitmap;
         for (int y = 0; y < b.height; ++y) {

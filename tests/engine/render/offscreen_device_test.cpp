@@ -154,6 +154,48 @@ TEST(OffscreenDevice, AGrowingSpriteUsesSteppedRastersUntilItSettles) {
     EXPECT_EQ(device->rastersMade(), 7);
 }
 
+// While its size animates, a picture is drawn from a larger stepped raster scaled down; the
+// compositor does that on the fast path and must draw what the plain path draws, also half faded.
+TEST(OffscreenDevice, ASteppedRasterDrawnScaledMatchesThePlainPath) {
+    auto disc = Disc();
+    constexpr int kScreen = kSize * 4;
+    for (const float alpha : {1.f, 0.5f}) {
+        auto fast = CreateOffscreenRenderDevice(kScreen, kScreen);
+        auto plain = CreateOffscreenRenderDevice(kScreen, kScreen, OffscreenPath::Plain);
+        Picture a, b;
+        for (int i = 0; i < 6; ++i) {
+            // 100 .. 105 px: from the third size on, drawn from the 108 px step.
+            const QuadDraw quad = Quad(*disc, 7.f, 9.f, 100.f + i, 100.f + i, Color(1.f, 1.f, 1.f, alpha));
+            for (auto* device : {fast.get(), plain.get()}) {
+                device->BeginFrame(kScreen, kScreen);
+                device->Clear(Color(0.1f, 0.2f, 0.3f, 1.f));
+                device->DrawQuad(quad);
+                device->EndFrame();
+            }
+        }
+        ASSERT_TRUE(fast->ReadPixels(a.pixels, a.width, a.height));
+        ASSERT_TRUE(plain->ReadPixels(b.pixels, b.width, b.height));
+        const auto d = engine::testing::ComparePictures(a.pixels, b.pixels, kScreen, kScreen);
+        EXPECT_TRUE(d.Matches()) << "alpha " << alpha << ": " << d.Describe();
+        EXPECT_EQ(d.offEdge, 0) << "alpha " << alpha << ": " << d.Describe();
+        // The disc's middle, the background beside it.
+        const Color32 inside = a.At(7 + 52, 9 + 52);
+        EXPECT_GT(inside.r, alpha == 1.f ? 220 : 120) << alpha;
+        ExpectNear(a.At(2, 2), Color32(26, 51, 77, 255), 1, "background");
+    }
+}
+
+// A wholly transparent draw (a panel fading in starts at alpha 0) makes no raster.
+TEST(OffscreenDevice, AnInvisibleDrawMakesNoRaster) {
+    auto disc = Disc();
+    auto device = CreateOffscreenRenderDevice(kSize, kSize);
+    const Picture p = Draw(*device, {Quad(*disc, 4.f, 4.f, 40.f, 40.f, Color(1.f, 1.f, 1.f, 0.f))}, Color::black());
+    EXPECT_EQ(device->rastersMade(), 0);
+    ExpectNear(p.At(24, 24), Color32(0, 0, 0, 255), 0, "nothing drawn");
+    Draw(*device, {Quad(*disc, 4.f, 4.f, 40.f, 40.f, Color(1.f, 1.f, 1.f, 0.5f))}, Color::black());
+    EXPECT_EQ(device->rastersMade(), 1);
+}
+
 TEST(OffscreenDevice, TheBudgetLetsTheLeastRecentlyDrawnRastersGo) {
     auto red = Solid(Color32(255, 0, 0, 255), 16, 16);
     auto green = Solid(Color32(0, 255, 0, 255), 16, 16);

@@ -65,7 +65,7 @@ const std::vector<SceneCase>& Cases() {
 }
 
 std::filesystem::path StoredPicture(const std::string& scene) {
-    return std::filesystem::path(__FILE__).parent_path() / "pictures" / (scene + ".png");
+    return std::filesystem::path(STARPORT_TESTS_DIR) / "engine" / "render" / "pictures" / (scene + ".png");
 }
 
 class ScenePictures : public ::testing::TestWithParam<std::size_t> {};
