@@ -23,6 +23,7 @@
 // --- level map part 1 ---
 #include "demos/result_demo.hpp"
 #include "map/level_progress_panel.hpp"
+#include "map/game_map_scene.hpp"
 // --- end level map part 1 ---
 // --- rocket launch ---
 #include "games/building/launch/minigame6_scene.hpp"
@@ -64,6 +65,9 @@ void RegisterEverything() {
     // --- rocket launch ---
     Minigame6::RegisterMinigame6();
     // --- end rocket launch ---
+    // --- level map part 2 (after every game's own scenes: a game not built yet opens "coming soon") ---
+    GameMap::RegisterGameMap();
+    // --- end level map part 2 ---
 }
 
 }  // namespace app

@@ -19,6 +19,17 @@
 #include "app_services/scenes.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/event.hpp"
+// --- the map's instance half (map_ticket_controller_sides.cpp) ---
+#include "engine/core/object.hpp"
+#include "map/map_side.hpp"
+
+namespace Varnok::Map {
+class MapItem;
+}
+namespace GameMap {
+class MapRocket;
+}
+// --- end of the map's instance half ---
 
 namespace GameMap {
 
@@ -49,6 +60,29 @@ public:
     static bool IsTicketLevel(std::string_view sceneName);
 
     static void ResetForTests();
+
+    // --- the map's instance half (map_ticket_controller_sides.cpp): a tap on the map rocket flies
+    // it to the other side (flying spends no ticket), the counter hides while the rocket is up, and
+    // each map launch stores its level's scene name under "LastSelectedScene". ChangeSide is raised
+    // with the new side as each flight starts. `mapRocket` is required. ---
+    using Side = GameMap::Side;
+    using SideDelegate = engine::Event<Side>;
+
+    Side currentSide = Side::ground;
+    engine::Ref<MapRocket> mapRocket;
+    SideDelegate ChangeSide;
+
+    void MoveRocket(Side targetSide);
+
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void Tick() override;
+
+private:
+    void OnReachedGround();
+    void OnReachedSpace();
+    void OnLevelLaunched(Varnok::Map::MapItem& level);
+    // --- end of the map's instance half ---
 };
 
 }  // namespace GameMap
