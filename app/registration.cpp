@@ -22,8 +22,10 @@
 #include "toolkit/tutorials/finger_template.hpp"
 // --- level map part 1 ---
 #include "demos/result_demo.hpp"
+#include "map/game_map_stand_in.hpp"
 #include "map/level_progress_panel.hpp"
 #include "map/game_map_scene.hpp"
+#include "map/main_menu_scene.hpp"
 // --- end level map part 1 ---
 // --- rocket launch ---
 #include "games/building/launch/minigame6_scene.hpp"
@@ -35,6 +37,10 @@ void RegisterEverything() {
     // Build list: the zero scene first (index 0). It is empty: the framework's start-up takes the
     // game from it to the first scene through a transition.
     engine::SceneManager::RegisterScene("InitScene", [](engine::Scene) {});
+    // --- level map part 1 ---
+    Core::RegisterMainMenuScene();
+    GameMap::RegisterGameMapStandIn();  // until the level map is built
+    // --- end level map part 1 ---
     Zorv::SceneManagement::RegisterPlaceholderScenes();
 
     // Start-up initialisers, in their fixed order.

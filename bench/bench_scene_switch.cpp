@@ -108,7 +108,7 @@ void RunSwitches(benchmark::State& state, const char* first, const char* second)
 void BM_SwitchToEmptyScene(benchmark::State& state) { RunSwitches(state, "EmptyA", "EmptyB"); }
 BENCHMARK(BM_SwitchToEmptyScene)->Unit(benchmark::kMillisecond);
 
-void BM_SwitchToPlaceholderMenu(benchmark::State& state) { RunSwitches(state, "MainMenu", "MenuSecond"); }
+void BM_SwitchToPlaceholderMenu(benchmark::State& state) { RunSwitches(state, Zorv::SceneManagement::kPlaceholderMenuScene, Zorv::SceneManagement::kPlaceholderSecondScene); }
 BENCHMARK(BM_SwitchToPlaceholderMenu)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -30,7 +30,7 @@ struct MenuLook {
     const char* buttonLabel;
     const char* background;
     const char* buttonColour;
-    const char* next;
+    std::string next;
     bool wayBack = false;  // the button is a scene button to the menu, and the back key leads there
 };
 
@@ -122,8 +122,8 @@ void BuildMenu(const MenuLook& look) {
     auto& button = buttonRt.gameObject().AddComponent<engine::Button>();
     std::string next = look.next;
     if (look.wayBack) {
-        buttonRt.gameObject().AddComponent<GoToSceneButton>().target = Scenes::MainMenu;
-        root.gameObject().AddComponent<SwitchBackToScene>().target_scene = Scenes::MainMenu;
+        buttonRt.gameObject().AddComponent<GoToSceneButton>().safeTarget = next;
+        root.gameObject().AddComponent<SwitchBackToScene>().sceneName = next;
     } else {
         button.onClick +=
             engine::Delegate<void()>::Bound(&button, [next] { SceneLoaderBase::SwitchToScene(next, -1.f); });
@@ -150,12 +150,12 @@ void BuildMenu(const MenuLook& look) {
 
 }  // namespace
 
-void RegisterPlaceholderScenes() {
-    engine::SceneManager::RegisterScene(kPlaceholderMenuScene, [](engine::Scene) {
+void RegisterPlaceholderScenes(const std::string& menuScene) {
+    engine::SceneManager::RegisterScene(menuScene, [](engine::Scene) {
         BuildMenu({"menu_title", "Starport", "play_btn", "Play ▶", "#8FD3FF", "#FFC83D", kPlaceholderSecondScene});
     });
-    engine::SceneManager::RegisterScene(kPlaceholderSecondScene, [](engine::Scene) {
-        BuildMenu({"second_title", "Second screen", "back_btn", "◀ Back", "#B9E8A6", "#FF8C42", kPlaceholderMenuScene, true});
+    engine::SceneManager::RegisterScene(kPlaceholderSecondScene, [menuScene](engine::Scene) {
+        BuildMenu({"second_title", "Second screen", "back_btn", "◀ Back", "#B9E8A6", "#FF8C42", menuScene, true});
     });
 }
 

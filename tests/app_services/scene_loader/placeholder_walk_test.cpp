@@ -60,7 +60,7 @@ public:
         engine::Screen::SetSize(1280, 720);
         engine::Application::SetSystemLocaleForTests("en_GB");
         engine::SceneManager::RegisterScene("InitScene", [](engine::Scene) {});
-        Zorv::SceneManagement::RegisterPlaceholderScenes();
+        Zorv::SceneManagement::RegisterPlaceholderScenes("MainMenu");
         Zorv::RegisterStartup();
         Zorv::SceneManagement::RegisterSceneStartup();
         Zorv::RegisterGameStartup();

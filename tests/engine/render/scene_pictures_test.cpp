@@ -22,6 +22,7 @@
 #include "demos/physics_demo.hpp"
 #include "demos/placeholder_menu.hpp"
 #include "demos/render_demo.hpp"
+#include "demos/result_demo.hpp"
 #include "demos/tutorial_demo.hpp"
 #include "demos/ui_demo.hpp"
 #include "engine/platform/screen.hpp"
@@ -34,6 +35,8 @@
 #include "engine/testing/picture_compare.hpp"
 #include "framework/fade/service_fade_screen.hpp"
 #include "framework/messages/message_templates.hpp"
+#include "map/level_progress_panel.hpp"
+#include "map/main_menu_scene.hpp"
 #include "toolkit/tutorials/finger_template.hpp"
 
 namespace {
@@ -50,7 +53,9 @@ struct SceneCase {
 
 const std::vector<SceneCase>& Cases() {
     static const std::vector<SceneCase> cases = {
-        {"MainMenu", [] { Zorv::SceneManagement::RegisterPlaceholderScenes(); }, 30, false},
+        {"MainMenu", [] { Core::RegisterMainMenuScene(); }, 90, false},
+        {"PlaceholderMenu", [] { Zorv::SceneManagement::RegisterPlaceholderScenes(); }, 30, false},
+        {"ResultDemo", [] { GameMap::RegisterLevelProgressPanel(); RegisterResultDemo(); }, 1200, false},
         {"UiDemo", [] { engine::RegisterUiDemo(); }, 60, true},
         {"RenderDemo", [] { engine::RegisterRenderDemo(); }, 60, true},
         {"PhysicsDemo", [] { engine::RegisterPhysicsDemo(); }, 90, false},

@@ -23,7 +23,7 @@ TEST(PlaceholderMenu, TheButtonWalksBetweenTheTwoScenesWithTransitions) {
     SceneLoaderBase::ResetForTests();
     engine::Startup::Clear();
     Zorv::SceneManagement::RegisterSceneStartup();
-    Zorv::SceneManagement::RegisterPlaceholderScenes();
+    Zorv::SceneManagement::RegisterPlaceholderScenes("MainMenu");
     engine::SceneManager::RegisterScene("InitScene", [](engine::Scene) {});
     engine::testing::Harness h;
     h.Start("InitScene");
@@ -58,7 +58,7 @@ TEST(PlaceholderMenu, TheLanguageButtonSwitchesTheTexts) {
     Zorv::RegisterStartup();
     Zorv::SceneManagement::RegisterSceneStartup();
     Zorv::RegisterGameStartup();
-    Zorv::SceneManagement::RegisterPlaceholderScenes();
+    Zorv::SceneManagement::RegisterPlaceholderScenes("MainMenu");
     engine::SceneManager::RegisterScene("InitScene", [](engine::Scene) {});
     {
         engine::testing::Harness h;

@@ -43,7 +43,7 @@ protected:
         ASSERT_TRUE(engine::Clock::SetTimeZoneForTests("UTC"));
         engine::Clock::SetNowForTests(engine::Clock::FromUtc({2026, 5, 4, 13, 7, 9}));
         Zorv::SceneManagement::RegisterPlaceholderScenes();
-        h.Start("MainMenu");
+        h.Start(Zorv::SceneManagement::kPlaceholderMenuScene);
         h.Step(2);
     }
     void TearDown() override {

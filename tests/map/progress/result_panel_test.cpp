@@ -19,10 +19,14 @@
 #include "engine/ui/image.hpp"
 #include "framework/scenes/scene_loader_base.hpp"
 #include "map/level_progress_panel.hpp"
+#include "tests/map/pixel_probes.hpp"
 #include "tests/map/progress/progress_fixture.hpp"
 
 namespace {
 
+using map_test::MagentaPixels;
+using map_test::Near;
+using map_test::Pixel;
 using engine::Color32;
 using Zorv::SceneManagement::SceneLoaderBase;
 
@@ -51,30 +55,15 @@ protected:
     }
     ~ResultPanelTest() override { SceneLoaderBase::ResetForTests(); }
 
-    engine::GameObject* Button(const char* name) { return engine::testing::Harness::FindByPath(std::string("Canvas/LevelProgressPanel (Clone)/Panel/") + name); }
+    static engine::GameObject* Button(const char* name) {
+        return engine::testing::Harness::FindByPath(std::string("Canvas/LevelProgressPanel (Clone)/Panel/") + name);
+    }
 
     // Shows `stars` without storing them, and waits for onComplete.
     void ShowAndWait(int stars) {
         panel->starsCount = stars;
         panel->ShowPanel();
         h.RunFor(5.6f);
-    }
-
-    // A pixel of the last frame, counted from the top left as in the screenshot.
-    static Color32 Pixel(int x, int yFromTop) {
-        std::vector<Color32> pixels;
-        int w = 0, hgt = 0;
-        EXPECT_TRUE(engine::FrameRenderer::ReadLastFrame(pixels, w, hgt));
-        const auto row = static_cast<std::size_t>(hgt - 1 - yFromTop);
-        return pixels[row * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
-    }
-    static ::testing::AssertionResult Near(Color32 a, const char* hex, int tolerance = 12) {
-        const Color32 b(engine::Color::FromHex(hex));
-        if (std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance) {
-            return ::testing::AssertionSuccess();
-        }
-        return ::testing::AssertionFailure() << "pixel (" << int(a.r) << ", " << int(a.g) << ", " << int(a.b)
-                                             << ") is not near " << hex;
     }
 
     engine::Canvas* canvas = nullptr;
@@ -133,22 +122,17 @@ TEST_F(ResultPanelTest, AThreeStarResultShowsTheVioletPanelGoldStarsAndNoMissing
     if (const char* keep = std::getenv("STARPORT_MAP_SHOTS")) shot = std::filesystem::path(keep) / "result_3_stars.png";
     ASSERT_TRUE(h.Screenshot(shot.string()));
     // 1280 x 720 is two thirds of the reference: the panel spans x 273..1007, y 120..600.
-    EXPECT_TRUE(Near(Pixel(360, 380), "#8E6CEF")) << "the panel";
-    EXPECT_TRUE(Near(Pixel(640, 250), "#FFC83D")) << "the middle star";
-    EXPECT_TRUE(Near(Pixel(427, 290), "#FFC83D")) << "the first star";
-    EXPECT_TRUE(Near(Pixel(853, 290), "#FFC83D")) << "the last star";
+    EXPECT_TRUE(Near(Pixel(360, 380), "#8E6CEF", 12)) << "the panel";
+    EXPECT_TRUE(Near(Pixel(640, 250), "#FFC83D", 12)) << "the middle star";
+    EXPECT_TRUE(Near(Pixel(427, 290), "#FFC83D", 12)) << "the first star";
+    EXPECT_TRUE(Near(Pixel(853, 290), "#FFC83D", 12)) << "the last star";
     EXPECT_TRUE(Near(Pixel(656, 502), "#E8463C", 30)) << "the rocket";
     EXPECT_TRUE(Near(Pixel(360, 493), "#2BB5A8", 20)) << "the map button";
     EXPECT_TRUE(Near(Pixel(867, 546), "#FF8C42", 20)) << "the replay button";
     // The blocker shades the game around the panel: sky under ink at 45 %.
     const Color32 shaded = Pixel(100, 60);
     EXPECT_LT(shaded.b, 0xFF - 40);
-    std::vector<Color32> pixels;
-    int w = 0, hgt = 0;
-    ASSERT_TRUE(engine::FrameRenderer::ReadLastFrame(pixels, w, hgt));
-    int magenta = 0;
-    for (const Color32& p : pixels) magenta += (p.r > 230 && p.g < 30 && p.b > 230) ? 1 : 0;
-    EXPECT_EQ(magenta, 0);
+    EXPECT_EQ(MagentaPixels(), 0);
     EXPECT_FALSE(h.HasLog(engine::LogLevel::Error, ""));
 }
 
