@@ -39,6 +39,9 @@ namespace {
 const std::vector<std::string> kScenes = {
     "MainMenu", "UiDemo", "RenderDemo", "PhysicsDemo", "FadeDemo", "MessageDemo", "AudioDemo", "TutorialDemo",
     "EffectsDemo", "ResultDemo",
+    // --- rocket launch ---
+    "Minigame6",
+    // --- end rocket launch ---
 };
 constexpr const char* kStartupScene = "InitScene";
 constexpr const char* kMenuScene = "MainMenu";

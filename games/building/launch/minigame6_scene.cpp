@@ -84,16 +84,22 @@ private:
 
 engine::ParticleSystem& Particles(GameObject& go, engine::ParticleSystemDef def) { return go.AddComponent<engine::ParticleSystem>(def); }
 
+// Round things look the same turned or not; turned with the camera they are plain copies on screen
+// rather than rotated draws, which keeps the tilted stage drop cheap.
+void FaceTheTiltedCamera(GameObject& go) { go.transform().SetLocalEulerAngles({0.f, 0.f, SpaceRocket::kCameraTilt}); }
+
 // --- templates ---
 
 GameObject& BuildExplosion() {
     GameObject& root = GameObject::Create("Explosion");
     auto& puff = root.AddComponent<Puff>();
     puff.startScale = 0.3f;
-    puff.endScale = 2.4f;
+    puff.endScale = 1.8f;
     puff.growTime = 0.6f;
     puff.fadeTime = 1.2f;
-    Sprite(Thing("Burst", &root.transform(), {0.f, 0.f, -0.5f}), Art("explosion"), "Front", 50);
+    GameObject& burst = Thing("Burst", &root.transform(), {0.f, 0.f, -0.5f});
+    FaceTheTiltedCamera(burst);
+    Sprite(burst, Art("explosion"), "Front", 50);
     engine::ParticleSystemDef debris;
     debris.looping = false;
     debris.duration = 0.5f;
@@ -120,7 +126,9 @@ GameObject& BuildDropPuff() {
     puff.endScale = 1.3f;
     puff.growTime = 0.4f;
     puff.fadeTime = 0.7f;
-    Sprite(Thing("Smoke", &root.transform(), {0.f, 0.f, -0.4f}), Art("puff"), "Item", 40);
+    GameObject& smoke = Thing("Smoke", &root.transform(), {0.f, 0.f, -0.4f});
+    FaceTheTiltedCamera(smoke);
+    Sprite(smoke, Art("puff"), "Item", 40);
     engine::ParticleSystemDef sparks;
     sparks.looping = false;
     sparks.duration = 0.3f;
@@ -281,6 +289,7 @@ LaunchPanel& BuildLaunchPanel() {
 
 // --- the stage drop ---
 
+
 void ScatterLayer(GameObject& layer, unsigned seed, int count, const char* sprite, float minScale, float maxScale, float alpha,
                   int order) {
     Scatter scatter(seed);
@@ -288,6 +297,7 @@ void ScatterLayer(GameObject& layer, unsigned seed, int count, const char* sprit
         const float x = -kTile / 2.f + kTile * (static_cast<float>(i) + scatter.Next() * 0.8f) / static_cast<float>(count);
         GameObject& item = Thing("Item", &layer.transform(), {x, scatter.Between(-8.5f, 8.5f), 0.f},
                                  scatter.Between(minScale, maxScale));
+        FaceTheTiltedCamera(item);
         Sprite(item, engine::SpriteLibrary::Load(sprite), "Back", order).color.a = alpha;
     }
 }
@@ -297,14 +307,22 @@ engine::ParticleSystem& BuildStageDropSpace(SpaceRocket& rocket) {
     GameObject& far = Thing("FarSpace", nullptr, {kTile, y, 0.f});
     ScatterLayer(far, 3u, 36, "Effects/dot_star", 0.5f, 1.f, 0.7f, 0);
     GameObject& nebula = Thing("Nebula", nullptr, {kTile, y, 0.f});
-    const Vector3 clouds[] = {{-7.f, 3.f, 0.f}, {1.f, -4.5f, 0.f}, {7.5f, 4.f, 0.f}};
-    for (const Vector3& at : clouds) Sprite(Thing("Cloud", &nebula.transform(), at, 1.5f), Art("nebula"), "Back", 1);
+    const Vector3 clouds[] = {{-6.f, 3.f, 0.f}, {5.f, -3.5f, 0.f}};
+    for (const Vector3& at : clouds) {
+        GameObject& cloud = Thing("Cloud", &nebula.transform(), at, 1.f);
+        FaceTheTiltedCamera(cloud);
+        Sprite(cloud, Art("nebula"), "Back", 1);
+    }
     GameObject& near = Thing("NearSpace", nullptr, {kTile, y, 0.f});
     ScatterLayer(near, 17u, 10, "Demo/star", 0.12f, 0.22f, 0.9f, 2);
-    auto& planetA = Sprite(Thing("Planet", &near.transform(), {-5.f, -5.5f, 0.f}, 0.6f), engine::SpriteLibrary::Load("Demo/planet"), "Back", 3);
-    planetA.color = Color::FromHex("#2BB5A8");
-    auto& planetB = Sprite(Thing("Planet", &near.transform(), {6.f, 5.8f, 0.f}, 0.4f), engine::SpriteLibrary::Load("Demo/planet"), "Back", 3);
-    planetB.color = Color::FromHex("#FF8C42");
+    const Vector3 planets[] = {{-5.f, -5.5f, 0.f}, {6.f, 5.8f, 0.f}};
+    const float planetScale[] = {0.6f, 0.4f};
+    const char* planetColour[] = {"#2BB5A8", "#FF8C42"};
+    for (int i = 0; i < 2; ++i) {
+        GameObject& planet = Thing("Planet", &near.transform(), planets[i], planetScale[i]);
+        FaceTheTiltedCamera(planet);
+        Sprite(planet, engine::SpriteLibrary::Load("Demo/planet"), "Back", 3).color = Color::FromHex(planetColour[i]);
+    }
 
     auto& sky = GameObject::Create("SpaceScroll").AddComponent<ParallaxScrollingBackground>();
     sky.scrollSpeed = kCalmScroll;
@@ -451,6 +469,12 @@ void BuildMinigame6(engine::Scene) {
 
     SpaceRocket& rocket = BuildRocket(score);
     rocket.lounchPanel = &BuildLaunchPanel();
+    auto* sky = camera.gameObject().GetComponent<SkyByHeight>();
+    for (const char* ground : {"LaunchSite", "LaunchPanel"}) {
+        for (auto* picture : GameObject::Find(ground)->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
+            sky->groundScenery.emplace_back(picture);
+        }
+    }
     rocket.lounchButton = &dropButton;
     rocket.starRain = &BuildStageDropSpace(rocket);
 

@@ -41,6 +41,10 @@ void SkyByHeight::Apply() {
         star->color.a = alpha;
         star->SetEnabled(alpha > 0.f);
     }
+    const bool groundInView = height < kSceneryUpTo;
+    for (const auto& picture : groundScenery) {
+        if (picture && picture->enabled() != groundInView) picture->SetEnabled(groundInView);
+    }
 }
 
 void Puff::OnBegin() {

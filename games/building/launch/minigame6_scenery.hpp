@@ -3,7 +3,9 @@
 //
 // SkyByHeight (on the main camera): the sky is the camera's background, graded by the camera's
 // height: sky blue at the ground, space night half way and deep space from kSpaceHeight up; the
-// far stars fade in as the blue goes. No sky sprite is drawn, so the climb costs no pixels.
+// far stars fade in as the blue goes. No sky sprite is drawn, so the climb costs no pixels. Above
+// kSceneryUpTo the ground's pictures (`groundScenery`) are not drawn: they are far out of view, and
+// a tilted camera would still pay for turning them.
 //
 // Puff (on the explosion and the drop puff): grows from `startScale` to `endScale`, then fades out
 // and removes its object. Eased and slow, so nothing flashes.
@@ -25,8 +27,10 @@ public:
     static constexpr float kSpaceHeight = 110.f;
     static constexpr float kStarsFrom = 20.f;  // heights over which the far stars fade in
     static constexpr float kStarsFull = 70.f;
+    static constexpr float kSceneryUpTo = 40.f;
 
     std::vector<engine::Ref<engine::SpriteRenderer>> farStars;
+    std::vector<engine::Ref<engine::SpriteRenderer>> groundScenery;
 
     static engine::Color SkyAt(float height);
     static float StarAlphaAt(float height);
