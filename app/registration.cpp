@@ -1,12 +1,14 @@
 #include "app/registration.hpp"
 
 #include "app_services/analytics/analytics_runtime_sink.hpp"
+#include "app_services/rate_me/rate_me_scene.hpp"
 #include "app_services/startup/startup_registration.hpp"
 #include "demos/audio_demo.hpp"
 #include "app_services/scene_loader/game_fade_screen.hpp"
 #include "app_services/scene_loader/game_scene_registration.hpp"
 #include "demos/effects_demo.hpp"
 #include "demos/tutorial_demo.hpp"
+#include "demos/toolkit_demo.hpp"
 
 #include "engine/core/scene_manager.hpp"
 #include "demos/physics_demo.hpp"
@@ -19,6 +21,7 @@
 #include "framework/messages/message_templates.hpp"
 #include "demos/placeholder_menu.hpp"
 #include "framework/scenes/scene_loader_base.hpp"
+#include "framework/store/check_version_module.hpp"
 #include "toolkit/tutorials/finger_template.hpp"
 // --- level map part 1 ---
 #include "demos/result_demo.hpp"
@@ -30,6 +33,9 @@
 // --- rocket launch ---
 #include "games/building/launch/minigame6_scene.hpp"
 // --- end rocket launch ---
+// --- toolkit effects templates (h-saves) ---
+#include "toolkit/effects/fireworks_template.hpp"
+// --- end toolkit effects templates ---
 
 namespace app {
 
@@ -50,6 +56,9 @@ void RegisterEverything() {
     Zorv::AnalyticsLog::RegisterAnalyticsSinksStartup();
     Zorv::SceneManagement::RegisterAdsStartup();
     Zorv::SceneManagement::RegisterGameSceneOffers();
+    // Store version check; the rate dialog's scene, template and offer.
+    Zorv::RegisterStoreStartup();
+    RateMeDialogue::RegisterRateMe();
 
     // Templates and demo scenes.
     engine::RegisterRenderDemo();
@@ -68,6 +77,10 @@ void RegisterEverything() {
     GameMap::RegisterLevelProgressPanel();
     RegisterResultDemo();
     // --- end level map part 1 ---
+    // --- toolkit effects templates (h-saves) ---
+    RegisterFireworksTemplate();
+    // --- end toolkit effects templates ---
+    RegisterToolkitDemo();
     // --- rocket launch ---
     Minigame6::RegisterMinigame6();
     // --- end rocket launch ---

@@ -39,6 +39,7 @@ namespace {
 const std::vector<std::string> kScenes = {
     "MainMenu", "UiDemo", "RenderDemo", "PhysicsDemo", "FadeDemo", "MessageDemo", "AudioDemo", "TutorialDemo",
     "EffectsDemo", "ResultDemo",
+    "ToolkitDemo", "PlaceholderMenu", "MenuSecond", "RateMeScene",
     // --- rocket launch ---
     "Minigame6",
     // --- end rocket launch ---

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "demos/demo_parts.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/math/color.hpp"
@@ -30,14 +31,6 @@ using engine::Vector3;
 constexpr float kTile = 18.f;
 constexpr float kCloudDrop = 700.f;  // canvas units below its place where a hidden cloud waits  // a little wider than the screen (17.8 units at 16:9)
 
-engine::SpriteRenderer& Sprite(GameObject& go, const char* sprite, const char* layer, int order) {
-    auto& renderer = go.AddComponent<engine::SpriteRenderer>();
-    renderer.SetSprite(engine::SpriteLibrary::Load(sprite));
-    renderer.SetSortingLayerName(layer);
-    renderer.sortingOrder = order;
-    return renderer;
-}
-
 GameObject& Thing(const char* name, engine::Transform* parent, Vector3 at, float scale) {
     GameObject& go = GameObject::Create(name, parent);
     go.transform().SetPosition(at);
@@ -54,7 +47,7 @@ GameObject& StarLayer(const char* name, const char* sprite, int count, float sca
     for (int i = 0; i < count; ++i) {
         const float x = -kTile / 2.f + kTile * (static_cast<float>(i) + next() * 0.8f) / static_cast<float>(count);
         GameObject& star = Thing("Star", &layer.transform(), {kTile + x, -4.5f + 9.f * next(), 0.f}, scale);
-        Sprite(star, sprite, "Back", order).color = Color(1.f, 1.f, 1.f, alpha);
+        demos::AddSprite(star, sprite, "Back", order).color = Color(1.f, 1.f, 1.f, alpha);
     }
     return layer;
 }
@@ -112,12 +105,7 @@ private:
 };
 
 void BuildEffectsDemo(engine::Scene) {
-    GameObject& cameraObject = GameObject::Create("Main Camera");
-    cameraObject.tag = "MainCamera";
-    cameraObject.transform().SetPosition({0.f, 0.f, -10.f});
-    auto& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.backgroundColor = Color::FromHex("#101838");
-    camera.SetOrthographicSize(5.f);
+    demos::MainCamera(Color::FromHex("#101838"));
 
     GameObject& far = StarLayer("FarStars", "Effects/dot_star", 18, 0.8f, 0.6f, 0, 7u);
     GameObject& near = StarLayer("NearStars", "Demo/star", 7, 0.22f, 0.9f, 1, 11u);
@@ -127,11 +115,11 @@ void BuildEffectsDemo(engine::Scene) {
 
     const Vector3 sunAt{-3.f, -0.3f, 0.f};
     GameObject& sun = Thing("Sun", nullptr, sunAt, 1.f);
-    Sprite(sun, "Effects/sun", "Item", 5);
+    demos::AddSprite(sun, "Effects/sun", "Item", 5);
 
     // Three orbits: about the sun in the world, in a pivot's space, and from where it starts.
     GameObject& planetA = Thing("PlanetA", nullptr, {sunAt.x + 2.2f, sunAt.y, 0.f}, 0.28f);
-    Sprite(planetA, "Demo/planet", "Item", 6).color = Color::FromHex("#2BB5A8");
+    demos::AddSprite(planetA, "Demo/planet", "Item", 6).color = Color::FromHex("#2BB5A8");
     auto& orbitA = planetA.AddComponent<CircleRotation>();
     orbitA.isMoveEnabled = true;
     orbitA.radius = 2.2f;
@@ -140,7 +128,7 @@ void BuildEffectsDemo(engine::Scene) {
 
     GameObject& pivot = Thing("Orbit", nullptr, sunAt, 1.f);
     GameObject& planetB = Thing("PlanetB", &pivot.transform(), {sunAt.x, sunAt.y + 3.4f, 0.f}, 0.4f);
-    Sprite(planetB, "Demo/planet", "Item", 7).color = Color::FromHex("#FF8C42");
+    demos::AddSprite(planetB, "Demo/planet", "Item", 7).color = Color::FromHex("#FF8C42");
     auto& orbitB = planetB.AddComponent<CircleRotation>();
     orbitB.isMoveEnabled = true;
     orbitB.isLocalMovement = true;
@@ -148,7 +136,7 @@ void BuildEffectsDemo(engine::Scene) {
     orbitB.speed = -0.45f;
 
     GameObject& planetC = Thing("PlanetC", nullptr, {sunAt.x + 4.4f, sunAt.y, 0.f}, 0.22f);
-    Sprite(planetC, "Demo/planet", "Item", 8).color = Color::FromHex("#8E6CEF");
+    demos::AddSprite(planetC, "Demo/planet", "Item", 8).color = Color::FromHex("#8E6CEF");
     auto& orbitC = planetC.AddComponent<CircleRotation>();
     orbitC.isMoveEnabled = true;
     orbitC.isStartRotateFromCurrentPos = true;
@@ -161,7 +149,7 @@ void BuildEffectsDemo(engine::Scene) {
     for (int i = 0; i < 3; ++i) {
         GameObject& star = Thing(pulseNames[i], nullptr, pulseAt[i], 1.f);
         GameObject& picture = Thing("Picture", &star.transform(), pulseAt[i], 0.5f);
-        Sprite(picture, "Demo/star", "Item", 9);
+        demos::AddSprite(picture, "Demo/star", "Item", 9);
         if (i == 0) {
             star.AddComponent<Pulsation>();
         } else {
@@ -175,7 +163,7 @@ void BuildEffectsDemo(engine::Scene) {
     const char* names[] = {"Star0", "Star1", "Star2", "Star3"};
     for (int i = 0; i < 4; ++i) {
         GameObject& star = Thing(names[i], &revealRoot.transform(), {3.3f + 1.2f * i, 3.1f + (i % 2 ? 0.5f : -0.2f), 0.f}, 0.55f);
-        engine::SpriteRenderer& renderer = Sprite(star, "Demo/star", "Item", 10 + i);
+        engine::SpriteRenderer& renderer = demos::AddSprite(star, "Demo/star", "Item", 10 + i);
         renderer.color = Color(1.f, 1.f, 1.f, 0.f);
         reveal.sprites.emplace_back(&renderer);
     }

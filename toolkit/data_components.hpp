@@ -26,8 +26,8 @@ class Resize : public engine::Component {
 public:
     float yOffset = 0.f;
     float xOffset = 0.f;
-    float scaleX = 1.f;
-    float scaleY = 1.f;
+    float scaleX = 0.f;  // 0: the x scale is left as it is
+    float scaleY = 0.f;  // 0: the y scale is left as it is
 };
 
 class AchievementManager : public engine::Component {};

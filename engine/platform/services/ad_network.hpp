@@ -17,6 +17,7 @@
 // State: the current and the second network and the service settings (ad_network.cpp), main
 // thread only.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/event.hpp"
@@ -63,6 +64,11 @@ public:
     // Short name of the network that served the last ad of that kind; empty before any.
     virtual std::string LastActiveMediation(AdType type) const = 0;
 
+    // The last-page content the service shows as its own cross-promotion; the content handed last
+    // wins. Empty until the game hands one.
+    virtual void SetLastPageContent(const LastPageContent& content) { lastPage_ = content; }
+    const std::optional<LastPageContent>& lastPageContent() const { return lastPage_; }
+
     Event<const AdEvent&>& events() { return events_; }
 
     // The network game code uses; a TestAdNetwork until SetCurrent installs another.
@@ -83,6 +89,7 @@ protected:
     virtual std::unique_ptr<AdNetwork> NewManager() const = 0;
 
     Event<const AdEvent&> events_;
+    std::optional<LastPageContent> lastPage_;
 };
 
 }  // namespace engine

@@ -53,6 +53,17 @@ struct AdServiceSettings {
     bool debugMode = false;                      // the service's debug logging
 };
 
+// The service's own cross-promotion page (the "last page"): another app of the same developer,
+// shown by the service itself, for example when no paid ad is available. Addresses are https.
+struct LastPageContent {
+    std::string headline;
+    std::string adText;
+    std::string destinationURL;
+    std::string imageURL;
+    std::string iconURL;
+    bool operator==(const LastPageContent&) const = default;
+};
+
 enum class AdInitStatus { Ok, NotSupported, Failed, AlreadyInitialized };
 
 struct AdInitResult {

@@ -139,6 +139,7 @@ bool TestAdNetwork::Show(AdType type) {
         return false;
     }
     fullscreen_ = Fullscreen{type};
+    fullscreen_->houseAd = slot.houseAd;
     slot.everShown = true;
     Queue(type, AdEventKind::Shown);
     return true;
@@ -230,6 +231,10 @@ TestFullscreenAdView TestAdNetwork::fullscreenAd() const {
     view.visible = true;
     view.type = fullscreen_->type;
     view.secondsOnScreen = fullscreen_->onScreen;
+    if (fullscreen_->houseAd && lastPage_) {
+        view.houseAd = true;
+        view.headline = lastPage_->headline;
+    }
     if (fullscreen_->type == AdType::Rewarded && !fullscreen_->rewarded)
         view.rewardSecondsLeft = std::max(0.f, timings_.rewardSeconds - fullscreen_->onScreen);
     return view;
@@ -313,6 +318,11 @@ void TestAdNetwork::FinishLoad(AdType type) {
         slot.failNextLoad.reset();
     } else if (!slot.fill) {
         error = "No fill";
+    }
+    slot.houseAd = false;
+    if (error == "No fill" && type == AdType::Interstitial && lastPage_ && !lastPage_->destinationURL.empty()) {
+        slot.houseAd = true;
+        error.clear();
     }
     if (!error.empty()) {
         slot.state = LoadState::Empty;
