@@ -11,6 +11,7 @@
 #include "app_services/audio/audio_controller.hpp"
 #include "demos/placeholder_menu.hpp"
 #include "engine/physics/physics2d.hpp"
+#include "engine/render/animation/skeleton_animation.hpp"
 #include "engine/platform/services/test_ad_network.hpp"
 #include "engine/render/ads_overlay/ads_overlay.hpp"
 #include "engine/render/text/text_mesh.hpp"
@@ -116,7 +117,15 @@ protected:
     // From the menu to the rocket level, tapped on the map as the glowing next level.
     void FromMenuToTheLevel() {
         ASSERT_TRUE(ArriveIn("MainMenu"));
-        h.RunFor(1.5f);
+        // The menu rocket lands and idles.
+        auto* menuRocket = engine::testing::Harness::FindByPath("Canvas/Rocket")->GetComponent<engine::SkeletonAnimation>();
+        ASSERT_TRUE(menuRocket);
+        ASSERT_TRUE(h.RunUntil(
+            [&] {
+                const auto entry = menuRocket->GetCurrent(0);
+                return entry && entry->animationName.rfind("idle", 0) == 0;
+            },
+            8.f));
         Shoot("menu");
         h.Tap(kMenuPlay);
         ASSERT_TRUE(ArriveClosingAds("GameMap"));
