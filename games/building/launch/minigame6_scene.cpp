@@ -77,6 +77,8 @@ public:
     explicit Scatter(unsigned seed) : state_(seed) {}
     float Next() { return static_cast<float>((state_ = state_ * 1664525u + 1013904223u) >> 8 & 0xffff) / 65535.f; }
     float Between(float a, float b) { return a + (b - a) * Next(); }
+    // One of three sizes from a to b: each size is one raster, however many things share it.
+    float SizeBetween(float a, float b) { return a + (b - a) * static_cast<float>(static_cast<int>(Next() * 2.999f)) / 2.f; }
 
 private:
     unsigned state_;
@@ -94,7 +96,7 @@ GameObject& BuildExplosion() {
     GameObject& root = GameObject::Create("Explosion");
     auto& puff = root.AddComponent<Puff>();
     puff.startScale = 0.3f;
-    puff.endScale = 1.8f;
+    puff.endScale = 1.3f;
     puff.growTime = 0.6f;
     puff.fadeTime = 1.2f;
     GameObject& burst = Thing("Burst", &root.transform(), {0.f, 0.f, -0.5f});
@@ -183,7 +185,7 @@ void BuildLaunchSite(engine::Camera& camera) {
     Scatter scatter(29u);
     for (int i = 0; i < 28; ++i) {
         GameObject& star = Thing("Star", &stars.transform(), {scatter.Between(-11.f, 11.f), scatter.Between(-8.f, 8.f), 0.f},
-                                 scatter.Between(0.5f, 1.1f));
+                                 scatter.SizeBetween(0.5f, 1.1f));
         auto& renderer = Sprite(star, engine::SpriteLibrary::Load("Effects/dot_star"), "Back", 1);
         sky->farStars.emplace_back(&renderer);
     }
@@ -296,7 +298,7 @@ void ScatterLayer(GameObject& layer, unsigned seed, int count, const char* sprit
     for (int i = 0; i < count; ++i) {
         const float x = -kTile / 2.f + kTile * (static_cast<float>(i) + scatter.Next() * 0.8f) / static_cast<float>(count);
         GameObject& item = Thing("Item", &layer.transform(), {x, scatter.Between(-8.5f, 8.5f), 0.f},
-                                 scatter.Between(minScale, maxScale));
+                                 scatter.SizeBetween(minScale, maxScale));
         FaceTheTiltedCamera(item);
         Sprite(item, engine::SpriteLibrary::Load(sprite), "Back", order).color.a = alpha;
     }
@@ -309,7 +311,7 @@ engine::ParticleSystem& BuildStageDropSpace(SpaceRocket& rocket) {
     GameObject& nebula = Thing("Nebula", nullptr, {kTile, y, 0.f});
     const Vector3 clouds[] = {{-6.f, 3.f, 0.f}, {5.f, -3.5f, 0.f}};
     for (const Vector3& at : clouds) {
-        GameObject& cloud = Thing("Cloud", &nebula.transform(), at, 1.f);
+        GameObject& cloud = Thing("Cloud", &nebula.transform(), at, 0.6f);
         FaceTheTiltedCamera(cloud);
         Sprite(cloud, Art("nebula"), "Back", 1);
     }
