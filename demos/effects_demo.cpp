@@ -11,6 +11,8 @@
 #include "engine/render/animation/animator.hpp"
 #include "engine/render/animation/animator_controller.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/lines/trail_renderer.hpp"
+#include "engine/render/particles/particle_system.hpp"
 #include "engine/render/sprite_library.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/ui/canvas.hpp"
@@ -18,6 +20,8 @@
 #include "engine/ui/rect_transform.hpp"
 #include "toolkit/effects/circle_rotation.hpp"
 #include "toolkit/effects/cloud.hpp"
+#include "toolkit/effects/effects_controller.hpp"
+#include "toolkit/effects/path_renderer.hpp"
 #include "toolkit/effects/parallax_scrolling_background.hpp"
 #include "toolkit/effects/pulses.hpp"
 #include "toolkit/effects/show_up_animation.hpp"
@@ -29,6 +33,9 @@ using engine::GameObject;
 using engine::Vector3;
 
 constexpr float kTile = 18.f;
+// The wavy flight the painter traces again and again in the upper left of the sky.
+const std::vector<Vector3> kPaintedPath{{-8.5f, 2.6f, 0.f}, {-6.8f, 3.6f, 0.f}, {-5.1f, 2.6f, 0.f},
+                                        {-3.4f, 3.6f, 0.f}, {-1.7f, 2.6f, 0.f}};
 constexpr float kCloudDrop = 700.f;  // canvas units below its place where a hidden cloud waits  // a little wider than the screen (17.8 units at 16:9)
 
 GameObject& Thing(const char* name, engine::Transform* parent, Vector3 at, float scale) {
@@ -80,8 +87,12 @@ class EffectsDirector : public engine::Component {
 public:
     engine::Ref<ShowUpAnimation> reveal;
     std::vector<engine::Ref<Cloud>> clouds;
+    engine::Ref<PathRenderer> painter;
 
     void OnBegin() override {
+        InvokeRepeating("Paint", 0.5f, kEffectsPaintEvery, [this] {
+            if (painter) painter->SetLineRenderer(kPaintedPath);
+        });
         InvokeRepeating("Reveal", 0.f, kEffectsRevealEvery, [this] {
             if (reveal) reveal->InvokeAnimation(revealed_);
             revealed_ = !revealed_;
@@ -103,6 +114,76 @@ private:
     bool revealed_ = false;
     bool cloudsShown_ = false;
 };
+
+// A soft trail that thins to nothing and fades out.
+engine::TrailRenderer& SoftTrail(GameObject& go, float seconds, float width, Color head, Color tail) {
+    auto& trail = go.AddComponent<engine::TrailRenderer>();
+    trail.time = seconds;
+    trail.minVertexDistance = 0.05f;
+    trail.startWidth = width;
+    trail.endWidth = 0.f;
+    trail.startColor = head;
+    trail.endColor = tail;
+    trail.numCapVertices = 4;
+    trail.SetSortingLayerName("Item");
+    trail.sortingOrder = 14;  // over the stars, under the comet's head
+    return trail;
+}
+
+// The templates the spawner copies: inactive objects of the scene (their copies are switched on).
+void BuildComets(engine::Transform& sky) {
+    GameObject& comet = Thing("CometTemplate", nullptr, {0.f, 0.f, 0.f}, 0.8f);
+    demos::AddSprite(comet, "Effects/comet", "Item", 15);
+    SoftTrail(comet, 0.9f, 0.4f, Color::FromHex("#FFC83D"), Color(1.f, 0.55f, 0.26f, 0.f));
+    auto& trace = comet.AddComponent<TraceController>();
+    comet.SetActive(false);
+
+    engine::ParticleSystemDef sparkle;
+    sparkle.duration = 0.6f;
+    sparkle.looping = false;
+    sparkle.startLifetime = {0.6f, 1.1f};
+    sparkle.startSpeed = {0.6f, 1.6f};
+    sparkle.startSize = {0.08f, 0.16f};
+    sparkle.startColor = {Color::FromHex("#FFC83D"), Color::white()};
+    sparkle.bursts = {{.time = 0.f, .count = 14}};
+    sparkle.shape.type = engine::ParticleShapeType::Circle;
+    sparkle.shape.radius = 0.2f;
+    GameObject& burst = Thing("SparkleTemplate", nullptr, {0.f, 0.f, 0.f}, 1.f);
+    auto& particles = burst.AddComponent<engine::ParticleSystem>(sparkle);
+    particles.SetSortingLayerName("Item");
+    particles.sortingOrder = 6;
+    burst.AddComponent<Particle>();
+    burst.SetActive(false);
+
+    GameObject& spawnerObject = GameObject::Create("Comets");
+    spawnerObject.SetActive(false);
+    auto& spawner = spawnerObject.AddComponent<EffectsController>();
+    spawner.trails = {&trace};
+    spawner.particles = {&particles};
+    spawner.time = kEffectsCometSeconds;
+    const auto points = [&sky](const char* name, std::vector<Vector3> at) {
+        TransformList list;
+        for (const Vector3& p : at) list.emplace_back(&Thing(name, &sky, p, 1.f).transform());
+        return list;
+    };
+    spawner.spawnPosition = &Thing("CometStart", &sky, {-9.5f, 3.6f, 0.f}, 1.f).transform();
+    spawner.trailOne = points("TrailOne", {{-4.f, 4.2f, 0.f}, {2.f, 3.2f, 0.f}, {9.5f, 1.2f, 0.f}});
+    spawner.trailTwo = points("TrailTwo", {{-5.f, 2.4f, 0.f}, {1.f, 0.9f, 0.f}, {9.5f, -0.4f, 0.f}});
+    spawner.trailThree = points("TrailThree", {{-2.f, 4.6f, 0.f}, {4.f, 4.4f, 0.f}, {9.5f, 4.8f, 0.f}});
+    spawner.particlePositions = {&Thing("SparkleA", &sky, {3.6f, 2.4f, 0.f}, 1.f).transform(),
+                                 &Thing("SparkleB", &sky, {-6.2f, -2.8f, 0.f}, 1.f).transform(),
+                                 &Thing("SparkleC", &sky, {6.4f, -3.6f, 0.f}, 1.f).transform()};
+    spawnerObject.SetActive(true);
+}
+
+PathRenderer& BuildPainter() {
+    GameObject& pen = Thing("PenTemplate", nullptr, {0.f, 0.f, 0.f}, 1.f);
+    SoftTrail(pen, 3.f, 0.16f, Color::FromHex("#8FD3FF"), Color(0.17f, 0.71f, 0.66f, 0.f));
+    pen.SetActive(false);
+    auto& painter = GameObject::Create("PathPainter").AddComponent<PathRenderer>();
+    painter.trailRenderer = pen.GetComponent<engine::TrailRenderer>();
+    return painter;
+}
 
 void BuildEffectsDemo(engine::Scene) {
     demos::MainCamera(Color::FromHex("#101838"));
@@ -171,8 +252,10 @@ void BuildEffectsDemo(engine::Scene) {
     engine::Canvas& canvas = engine::Canvas::Create("Canvas");
     canvas.AddScaler();
     const auto controller = CloudController();
+    BuildComets(GameObject::Create("Trajectories").transform());
     auto& director = GameObject::Create("Director").AddComponent<EffectsDirector>();
     director.reveal = &reveal;
+    director.painter = &BuildPainter();
     const float cloudX[] = {-560.f, 420.f};
     const char* cloudNames[] = {"Cloud0", "Cloud1"};
     for (int i = 0; i < 2; ++i) {

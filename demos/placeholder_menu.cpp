@@ -7,7 +7,7 @@
 #include "app_services/scene_loader/go_to_scene_button.hpp"
 #include "app_services/glue/pause_button.hpp"
 #include "app_services/scene_loader/switch_back_to_scene.hpp"
-#include "demos/settings_dialog.hpp"
+#include "app_services/glue/settings_dialog.hpp"
 #include "engine/core/delegate.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene_manager.hpp"
@@ -20,6 +20,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "app_services/devpanel/hidden_information.hpp"
 #include "framework/dialogs/dialogue_panel.hpp"
 #include "framework/dialogs/pause_panel.hpp"
 #include "framework/localization/language_text_key.hpp"
@@ -31,9 +32,9 @@
 namespace Zorv::SceneManagement {
 namespace {
 
-using Demos::BuildPausePanel;
-using Demos::BuildSettingsDialog;
-using Demos::CornerButton;
+using GameDialogs::BuildPausePanel;
+using GameDialogs::BuildSettingsDialog;
+using GameDialogs::CornerButton;
 
 struct MenuLook {
     const char* titleKey;
@@ -101,6 +102,8 @@ void BuildMenu(const MenuLook& look) {
 
     auto& title = Child("Title", root, {0.5f, 1.f}, {0.f, -220.f}, {1400.f, 200.f});
     AddLabel(title, look.titleKey, look.title, 96, engine::Color::FromHex("#24304F"));
+    // Testers reach the developer panel by tapping the title six times.
+    title.gameObject().AddComponent<Zorv::HiddenInformation>();
 
     auto& buttonRt = Child("Button", root, {0.5f, 0.5f}, {0.f, -120.f}, {720.f, 260.f});
     auto& image = buttonRt.gameObject().AddComponent<engine::Image>();

@@ -5,8 +5,8 @@
 // language's text table by key ("menu_title", "play_btn", "second_title", "back_btn",
 // "language_btn"; the English text when no table is loaded, LanguageTextKey) and follow a language
 // switch; the smaller button at the bottom right steps to the next available language. On the
-// first scene the gear at the top right opens the settings dialog (demos/settings_dialog.hpp) and
-// Escape asks whether to quit (QuitMenu, "quit_dialogue"). On "MenuSecond" the big button is a
+// first scene the gear at the top right opens the settings dialog (app_services/glue/settings_dialog)
+// and Escape asks whether to quit (QuitMenu, "quit_dialogue"). On "MenuSecond" the big button is a
 // scene button back to the first scene, the back key (Escape) leads there too, and the pause
 // button at the top right opens the pause panel. Tests of the start-up road register the first
 // scene as "MainMenu", the settings' first scene, in place of the game's menu.

@@ -163,6 +163,7 @@ ZorvSettingsData ZorvSettings::Parse(std::string_view text, std::string_view sou
     r.Read("last_page_ios_developer_url", data.last_page_ios_developer_url);
     r.Read("last_page_image_url", data.last_page_image_url);
     r.Read("last_page_icon_url", data.last_page_icon_url);
+    r.Read("developer_panel_code", data.developer_panel_code);
     return data;
 }
 

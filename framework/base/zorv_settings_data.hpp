@@ -57,6 +57,9 @@ struct ZorvSettingsData {
     // Key of the text cipher (32 ASCII characters): obfuscation only, nothing stored relies on it.
     // Never logged.
     std::string encryption_key = "Qm7#vTz!2LkR9pWx&4Nd@8sHc$1FyBe^";
+    // The code that opens the hidden developer panel (four digits, compared as text). Never logged
+    // or shown.
+    std::string developer_panel_code = "4729";
 
     // --- store pages and the cross-promotion page (host names without a scheme) ---
     std::string android_store_host = "play.google.com";   // app and developer pages

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/event.hpp"
 #include "engine/math/vector2.hpp"
@@ -63,6 +64,10 @@ public:
     virtual float interstitialIntervalSeconds() const = 0;
     // Short name of the network that served the last ad of that kind; empty before any.
     virtual std::string LastActiveMediation(AdType type) const = 0;
+    // The integration check: one line per finding ("OK" lines included), for developer tools.
+    virtual std::vector<std::string> ValidateIntegration() const;
+    // "Accepted" or "Denied": the consent the network was initialised with.
+    std::string ConsentText() const { return config().userConsent ? "Accepted" : "Denied"; }
 
     // The last-page content the service shows as its own cross-promotion; the content handed last
     // wins. Empty until the game hands one.

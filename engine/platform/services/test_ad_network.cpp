@@ -240,6 +240,13 @@ TestFullscreenAdView TestAdNetwork::fullscreenAd() const {
     return view;
 }
 
+bool TestAdNetwork::PressAd(AdType type) {
+    const bool onScreen = type == AdType::Banner ? bannerVisible_ : (fullscreen_ && fullscreen_->type == type);
+    if (!onScreen) return false;
+    Queue(type, AdEventKind::Clicked);
+    return true;
+}
+
 bool TestAdNetwork::PressCloseButton() {
     if (!fullscreen_) return false;
     CloseFullscreen();

@@ -91,6 +91,9 @@ public:
     TestFullscreenAdView fullscreenAd() const;
     // The player pressed the full-screen ad's close button; false when no such ad is up.
     bool PressCloseButton();
+    // A press on the visible ad of that kind (not on its close button): queues Clicked. False when
+    // no such ad is on screen.
+    bool PressAd(AdType type);
 
     // --- scripting for tests ---
     void SetFillForTests(AdType type, bool fill);

@@ -149,6 +149,11 @@ void AdsOverlay::RunFrame() {
     if (ad.visible && PressedInside(fullscreenOwner->CloseButtonRect())) {
         fullscreenOwner->PressCloseButton();
         ad = fullscreenOwner->fullscreenAd();
+    } else if (ad.visible && PressedInside(Rect(0.f, 0.f, static_cast<float>(Screen::width()),
+                                                    static_cast<float>(Screen::height())))) {
+        fullscreenOwner->PressAd(ad.type);
+    } else if (network->isBannerVisible() && PressedInside(network->BannerRect())) {
+        network->PressAd(AdType::Banner);
     }
     if (!ad.visible && !network->isBannerVisible()) return;
     RenderDevice& device = FrameRenderer::device();

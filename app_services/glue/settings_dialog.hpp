@@ -1,5 +1,5 @@
 #pragma once
-// The placeholder scenes' dialogs, built from framework and app components:
+// The game's dialogs, built from framework and app components (the menu and the placeholder scenes):
 //   - the settings dialog (a DialoguePanel behind a dimmed blocker): the language button with its
 //     sliding panel of flag toggles, the five sound toggles, the graphics quality menu, the privacy
 //     policy and terms links under a no-internet plug, and a close button;
@@ -8,8 +8,8 @@
 // Texts come from the language tables by key (LanguageTextKey): "settings_title", "paused_title",
 // "privacy_btn", "terms_btn"; the English text stands until a table is loaded.
 //
-//   auto& settings = Zorv::Demos::BuildSettingsDialog(canvas.rectTransform());
-//   Zorv::Demos::CornerButton(root, "SettingsButton", "UI/gear", "#FFFFFF", {-130.f, -130.f})
+//   auto& settings = Zorv::GameDialogs::BuildSettingsDialog(canvas.rectTransform());
+//   Zorv::GameDialogs::CornerButton(root, "SettingsButton", "UI/gear", "#FFFFFF", {-130.f, -130.f})
 //       .onClick += {&settings, &Zorv::DialoguePanel::TogglePannel};
 //
 // Paths: "Canvas/Settings" (the dialog's root) with "Blocker" and "Panel" below it; the language
@@ -28,7 +28,7 @@ class DialoguePanel;
 class PausePanel;
 }  // namespace Zorv
 
-namespace Zorv::Demos {
+namespace Zorv::GameDialogs {
 
 Zorv::DialoguePanel& BuildSettingsDialog(engine::RectTransform& canvasRoot);
 // With showOnEsc false the back key is left to the scene.
@@ -37,4 +37,4 @@ Zorv::PausePanel& BuildPausePanel(engine::RectTransform& canvasRoot, bool showOn
 engine::Button& CornerButton(engine::RectTransform& canvasRoot, const char* name, const char* icon,
                              const char* colour, engine::Vector2 offset);
 
-}  // namespace Zorv::Demos
+}  // namespace Zorv::GameDialogs

@@ -1,4 +1,4 @@
-#include "demos/settings_dialog.hpp"
+#include "app_services/glue/settings_dialog.hpp"
 
 #include <string>
 
@@ -28,7 +28,7 @@
 #include "framework/ui/pointer_click_handler.hpp"
 #include "framework/utility/no_internet_plug.hpp"
 
-namespace Zorv::Demos {
+namespace Zorv::GameDialogs {
 namespace {
 
 using engine::Color;
@@ -341,4 +341,4 @@ PausePanel& BuildPausePanel(RectTransform& canvasRoot, bool showOnEsc) {
     return dialog;
 }
 
-}  // namespace Zorv::Demos
+}  // namespace Zorv::GameDialogs
