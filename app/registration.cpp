@@ -31,6 +31,9 @@
 // --- level map part 2 ---
 #include "map/game_map_scene.hpp"
 // --- end level map part 2 ---
+// --- rocket launch ---
+#include "games/building/launch/minigame6_scene.hpp"
+// --- end rocket launch ---
 // --- toolkit effects templates (h-saves) ---
 #include "toolkit/effects/fireworks_template.hpp"
 // --- end toolkit effects templates ---
@@ -78,6 +81,9 @@ void RegisterEverything() {
     RegisterFireworksTemplate();
     // --- end toolkit effects templates ---
     RegisterToolkitDemo();
+    // --- rocket launch ---
+    Minigame6::RegisterMinigame6();
+    // --- end rocket launch ---
     // --- level map part 2 (after every game's own scenes: a game not built yet opens "coming soon") ---
     GameMap::RegisterGameMap();
     // --- end level map part 2 ---

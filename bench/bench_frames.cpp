@@ -40,7 +40,7 @@ const std::vector<std::string> kScenes = {
     "MainMenu", "UiDemo", "RenderDemo", "PhysicsDemo", "FadeDemo", "MessageDemo", "AudioDemo", "TutorialDemo",
     "EffectsDemo", "ResultDemo",
     "ToolkitDemo", "PlaceholderMenu", "MenuSecond", "RateMeScene",
-    "GameMap",
+    "GameMap", "Minigame6",
 };
 constexpr const char* kStartupScene = "InitScene";
 constexpr const char* kMenuScene = "MainMenu";
