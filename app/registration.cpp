@@ -1,12 +1,14 @@
 #include "app/registration.hpp"
 
 #include "app_services/analytics/analytics_runtime_sink.hpp"
+#include "app_services/rate_me/rate_me_scene.hpp"
 #include "app_services/startup/startup_registration.hpp"
 #include "demos/audio_demo.hpp"
 #include "app_services/scene_loader/game_fade_screen.hpp"
 #include "app_services/scene_loader/game_scene_registration.hpp"
 #include "demos/effects_demo.hpp"
 #include "demos/tutorial_demo.hpp"
+#include "demos/toolkit_demo.hpp"
 
 #include "engine/core/scene_manager.hpp"
 #include "demos/physics_demo.hpp"
@@ -19,10 +21,8 @@
 #include "framework/messages/message_templates.hpp"
 #include "demos/placeholder_menu.hpp"
 #include "framework/scenes/scene_loader_base.hpp"
+#include "framework/store/check_version_module.hpp"
 #include "toolkit/tutorials/finger_template.hpp"
-// --- toolkit effects templates (h-saves) ---
-#include "toolkit/effects/fireworks_template.hpp"
-// --- end toolkit effects templates ---
 // --- level map part 1 ---
 #include "demos/result_demo.hpp"
 #include "map/level_progress_panel.hpp"
@@ -31,6 +31,12 @@
 // --- level map part 2 ---
 #include "map/game_map_scene.hpp"
 // --- end level map part 2 ---
+// --- rocket launch ---
+#include "games/building/launch/minigame6_scene.hpp"
+// --- end rocket launch ---
+// --- toolkit effects templates (h-saves) ---
+#include "toolkit/effects/fireworks_template.hpp"
+// --- end toolkit effects templates ---
 // --- level map part 3 ---
 #include "map/chooser/level_chooser_scene.hpp"
 #include "map/decor/map_decor_content.hpp"
@@ -54,6 +60,9 @@ void RegisterEverything() {
     Zorv::AnalyticsLog::RegisterAnalyticsSinksStartup();
     Zorv::SceneManagement::RegisterAdsStartup();
     Zorv::SceneManagement::RegisterGameSceneOffers();
+    // Store version check; the rate dialog's scene, template and offer.
+    Zorv::RegisterStoreStartup();
+    RateMeDialogue::RegisterRateMe();
 
     // Templates and demo scenes.
     engine::RegisterRenderDemo();
@@ -68,13 +77,17 @@ void RegisterEverything() {
     Zorv_Tutorials::RegisterFingerTemplate();
     RegisterTutorialDemo();
     RegisterEffectsDemo();
-    // --- toolkit effects templates (h-saves) ---
-    RegisterFireworksTemplate();
-    // --- end toolkit effects templates ---
     // --- level map part 1 ---
     GameMap::RegisterLevelProgressPanel();
     RegisterResultDemo();
     // --- end level map part 1 ---
+    // --- toolkit effects templates (h-saves) ---
+    RegisterFireworksTemplate();
+    // --- end toolkit effects templates ---
+    RegisterToolkitDemo();
+    // --- rocket launch ---
+    Minigame6::RegisterMinigame6();
+    // --- end rocket launch ---
     // --- level map part 2 (after every game's own scenes: a game not built yet opens "coming soon") ---
     GameMap::RegisterGameMap();
     // --- end level map part 2 ---

@@ -39,7 +39,8 @@ namespace {
 const std::vector<std::string> kScenes = {
     "MainMenu", "UiDemo", "RenderDemo", "PhysicsDemo", "FadeDemo", "MessageDemo", "AudioDemo", "TutorialDemo",
     "EffectsDemo", "ResultDemo",
-    "GameMap",
+    "ToolkitDemo", "PlaceholderMenu", "MenuSecond", "RateMeScene",
+    "GameMap", "Minigame6",
     "DecorDemo", "LevelChooser",
 };
 constexpr const char* kStartupScene = "InitScene";

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "demos/demo_parts.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/math/color.hpp"
@@ -10,6 +11,8 @@
 #include "engine/render/animation/animator.hpp"
 #include "engine/render/animation/animator_controller.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/lines/trail_renderer.hpp"
+#include "engine/render/particles/particle_system.hpp"
 #include "engine/render/sprite_library.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/ui/canvas.hpp"
@@ -17,6 +20,8 @@
 #include "engine/ui/rect_transform.hpp"
 #include "toolkit/effects/circle_rotation.hpp"
 #include "toolkit/effects/cloud.hpp"
+#include "toolkit/effects/effects_controller.hpp"
+#include "toolkit/effects/path_renderer.hpp"
 #include "toolkit/effects/parallax_scrolling_background.hpp"
 #include "toolkit/effects/pulses.hpp"
 #include "toolkit/effects/show_up_animation.hpp"
@@ -28,15 +33,10 @@ using engine::GameObject;
 using engine::Vector3;
 
 constexpr float kTile = 18.f;
+// The wavy flight the painter traces again and again in the upper left of the sky.
+const std::vector<Vector3> kPaintedPath{{-8.5f, 2.6f, 0.f}, {-6.8f, 3.6f, 0.f}, {-5.1f, 2.6f, 0.f},
+                                        {-3.4f, 3.6f, 0.f}, {-1.7f, 2.6f, 0.f}};
 constexpr float kCloudDrop = 700.f;  // canvas units below its place where a hidden cloud waits  // a little wider than the screen (17.8 units at 16:9)
-
-engine::SpriteRenderer& Sprite(GameObject& go, const char* sprite, const char* layer, int order) {
-    auto& renderer = go.AddComponent<engine::SpriteRenderer>();
-    renderer.SetSprite(engine::SpriteLibrary::Load(sprite));
-    renderer.SetSortingLayerName(layer);
-    renderer.sortingOrder = order;
-    return renderer;
-}
 
 GameObject& Thing(const char* name, engine::Transform* parent, Vector3 at, float scale) {
     GameObject& go = GameObject::Create(name, parent);
@@ -54,7 +54,7 @@ GameObject& StarLayer(const char* name, const char* sprite, int count, float sca
     for (int i = 0; i < count; ++i) {
         const float x = -kTile / 2.f + kTile * (static_cast<float>(i) + next() * 0.8f) / static_cast<float>(count);
         GameObject& star = Thing("Star", &layer.transform(), {kTile + x, -4.5f + 9.f * next(), 0.f}, scale);
-        Sprite(star, sprite, "Back", order).color = Color(1.f, 1.f, 1.f, alpha);
+        demos::AddSprite(star, sprite, "Back", order).color = Color(1.f, 1.f, 1.f, alpha);
     }
     return layer;
 }
@@ -87,8 +87,12 @@ class EffectsDirector : public engine::Component {
 public:
     engine::Ref<ShowUpAnimation> reveal;
     std::vector<engine::Ref<Cloud>> clouds;
+    engine::Ref<PathRenderer> painter;
 
     void OnBegin() override {
+        InvokeRepeating("Paint", 0.5f, kEffectsPaintEvery, [this] {
+            if (painter) painter->SetLineRenderer(kPaintedPath);
+        });
         InvokeRepeating("Reveal", 0.f, kEffectsRevealEvery, [this] {
             if (reveal) reveal->InvokeAnimation(revealed_);
             revealed_ = !revealed_;
@@ -111,13 +115,78 @@ private:
     bool cloudsShown_ = false;
 };
 
+// A soft trail that thins to nothing and fades out.
+engine::TrailRenderer& SoftTrail(GameObject& go, float seconds, float width, Color head, Color tail) {
+    auto& trail = go.AddComponent<engine::TrailRenderer>();
+    trail.time = seconds;
+    trail.minVertexDistance = 0.05f;
+    trail.startWidth = width;
+    trail.endWidth = 0.f;
+    trail.startColor = head;
+    trail.endColor = tail;
+    trail.numCapVertices = 4;
+    trail.SetSortingLayerName("Item");
+    trail.sortingOrder = 14;  // over the stars, under the comet's head
+    return trail;
+}
+
+// The templates the spawner copies: inactive objects of the scene (their copies are switched on).
+void BuildComets(engine::Transform& sky) {
+    GameObject& comet = Thing("CometTemplate", nullptr, {0.f, 0.f, 0.f}, 0.8f);
+    demos::AddSprite(comet, "Effects/comet", "Item", 15);
+    SoftTrail(comet, 0.9f, 0.4f, Color::FromHex("#FFC83D"), Color(1.f, 0.55f, 0.26f, 0.f));
+    auto& trace = comet.AddComponent<TraceController>();
+    comet.SetActive(false);
+
+    engine::ParticleSystemDef sparkle;
+    sparkle.duration = 0.6f;
+    sparkle.looping = false;
+    sparkle.startLifetime = {0.6f, 1.1f};
+    sparkle.startSpeed = {0.6f, 1.6f};
+    sparkle.startSize = {0.08f, 0.16f};
+    sparkle.startColor = {Color::FromHex("#FFC83D"), Color::white()};
+    sparkle.bursts = {{.time = 0.f, .count = 14}};
+    sparkle.shape.type = engine::ParticleShapeType::Circle;
+    sparkle.shape.radius = 0.2f;
+    GameObject& burst = Thing("SparkleTemplate", nullptr, {0.f, 0.f, 0.f}, 1.f);
+    auto& particles = burst.AddComponent<engine::ParticleSystem>(sparkle);
+    particles.SetSortingLayerName("Item");
+    particles.sortingOrder = 6;
+    burst.AddComponent<Particle>();
+    burst.SetActive(false);
+
+    GameObject& spawnerObject = GameObject::Create("Comets");
+    spawnerObject.SetActive(false);
+    auto& spawner = spawnerObject.AddComponent<EffectsController>();
+    spawner.trails = {&trace};
+    spawner.particles = {&particles};
+    spawner.time = kEffectsCometSeconds;
+    const auto points = [&sky](const char* name, std::vector<Vector3> at) {
+        TransformList list;
+        for (const Vector3& p : at) list.emplace_back(&Thing(name, &sky, p, 1.f).transform());
+        return list;
+    };
+    spawner.spawnPosition = &Thing("CometStart", &sky, {-9.5f, 3.6f, 0.f}, 1.f).transform();
+    spawner.trailOne = points("TrailOne", {{-4.f, 4.2f, 0.f}, {2.f, 3.2f, 0.f}, {9.5f, 1.2f, 0.f}});
+    spawner.trailTwo = points("TrailTwo", {{-5.f, 2.4f, 0.f}, {1.f, 0.9f, 0.f}, {9.5f, -0.4f, 0.f}});
+    spawner.trailThree = points("TrailThree", {{-2.f, 4.6f, 0.f}, {4.f, 4.4f, 0.f}, {9.5f, 4.8f, 0.f}});
+    spawner.particlePositions = {&Thing("SparkleA", &sky, {3.6f, 2.4f, 0.f}, 1.f).transform(),
+                                 &Thing("SparkleB", &sky, {-6.2f, -2.8f, 0.f}, 1.f).transform(),
+                                 &Thing("SparkleC", &sky, {6.4f, -3.6f, 0.f}, 1.f).transform()};
+    spawnerObject.SetActive(true);
+}
+
+PathRenderer& BuildPainter() {
+    GameObject& pen = Thing("PenTemplate", nullptr, {0.f, 0.f, 0.f}, 1.f);
+    SoftTrail(pen, 3.f, 0.16f, Color::FromHex("#8FD3FF"), Color(0.17f, 0.71f, 0.66f, 0.f));
+    pen.SetActive(false);
+    auto& painter = GameObject::Create("PathPainter").AddComponent<PathRenderer>();
+    painter.trailRenderer = pen.GetComponent<engine::TrailRenderer>();
+    return painter;
+}
+
 void BuildEffectsDemo(engine::Scene) {
-    GameObject& cameraObject = GameObject::Create("Main Camera");
-    cameraObject.tag = "MainCamera";
-    cameraObject.transform().SetPosition({0.f, 0.f, -10.f});
-    auto& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.backgroundColor = Color::FromHex("#101838");
-    camera.SetOrthographicSize(5.f);
+    demos::MainCamera(Color::FromHex("#101838"));
 
     GameObject& far = StarLayer("FarStars", "Effects/dot_star", 18, 0.8f, 0.6f, 0, 7u);
     GameObject& near = StarLayer("NearStars", "Demo/star", 7, 0.22f, 0.9f, 1, 11u);
@@ -127,11 +196,11 @@ void BuildEffectsDemo(engine::Scene) {
 
     const Vector3 sunAt{-3.f, -0.3f, 0.f};
     GameObject& sun = Thing("Sun", nullptr, sunAt, 1.f);
-    Sprite(sun, "Effects/sun", "Item", 5);
+    demos::AddSprite(sun, "Effects/sun", "Item", 5);
 
     // Three orbits: about the sun in the world, in a pivot's space, and from where it starts.
     GameObject& planetA = Thing("PlanetA", nullptr, {sunAt.x + 2.2f, sunAt.y, 0.f}, 0.28f);
-    Sprite(planetA, "Demo/planet", "Item", 6).color = Color::FromHex("#2BB5A8");
+    demos::AddSprite(planetA, "Demo/planet", "Item", 6).color = Color::FromHex("#2BB5A8");
     auto& orbitA = planetA.AddComponent<CircleRotation>();
     orbitA.isMoveEnabled = true;
     orbitA.radius = 2.2f;
@@ -140,7 +209,7 @@ void BuildEffectsDemo(engine::Scene) {
 
     GameObject& pivot = Thing("Orbit", nullptr, sunAt, 1.f);
     GameObject& planetB = Thing("PlanetB", &pivot.transform(), {sunAt.x, sunAt.y + 3.4f, 0.f}, 0.4f);
-    Sprite(planetB, "Demo/planet", "Item", 7).color = Color::FromHex("#FF8C42");
+    demos::AddSprite(planetB, "Demo/planet", "Item", 7).color = Color::FromHex("#FF8C42");
     auto& orbitB = planetB.AddComponent<CircleRotation>();
     orbitB.isMoveEnabled = true;
     orbitB.isLocalMovement = true;
@@ -148,7 +217,7 @@ void BuildEffectsDemo(engine::Scene) {
     orbitB.speed = -0.45f;
 
     GameObject& planetC = Thing("PlanetC", nullptr, {sunAt.x + 4.4f, sunAt.y, 0.f}, 0.22f);
-    Sprite(planetC, "Demo/planet", "Item", 8).color = Color::FromHex("#8E6CEF");
+    demos::AddSprite(planetC, "Demo/planet", "Item", 8).color = Color::FromHex("#8E6CEF");
     auto& orbitC = planetC.AddComponent<CircleRotation>();
     orbitC.isMoveEnabled = true;
     orbitC.isStartRotateFromCurrentPos = true;
@@ -161,7 +230,7 @@ void BuildEffectsDemo(engine::Scene) {
     for (int i = 0; i < 3; ++i) {
         GameObject& star = Thing(pulseNames[i], nullptr, pulseAt[i], 1.f);
         GameObject& picture = Thing("Picture", &star.transform(), pulseAt[i], 0.5f);
-        Sprite(picture, "Demo/star", "Item", 9);
+        demos::AddSprite(picture, "Demo/star", "Item", 9);
         if (i == 0) {
             star.AddComponent<Pulsation>();
         } else {
@@ -175,7 +244,7 @@ void BuildEffectsDemo(engine::Scene) {
     const char* names[] = {"Star0", "Star1", "Star2", "Star3"};
     for (int i = 0; i < 4; ++i) {
         GameObject& star = Thing(names[i], &revealRoot.transform(), {3.3f + 1.2f * i, 3.1f + (i % 2 ? 0.5f : -0.2f), 0.f}, 0.55f);
-        engine::SpriteRenderer& renderer = Sprite(star, "Demo/star", "Item", 10 + i);
+        engine::SpriteRenderer& renderer = demos::AddSprite(star, "Demo/star", "Item", 10 + i);
         renderer.color = Color(1.f, 1.f, 1.f, 0.f);
         reveal.sprites.emplace_back(&renderer);
     }
@@ -183,8 +252,10 @@ void BuildEffectsDemo(engine::Scene) {
     engine::Canvas& canvas = engine::Canvas::Create("Canvas");
     canvas.AddScaler();
     const auto controller = CloudController();
+    BuildComets(GameObject::Create("Trajectories").transform());
     auto& director = GameObject::Create("Director").AddComponent<EffectsDirector>();
     director.reveal = &reveal;
+    director.painter = &BuildPainter();
     const float cloudX[] = {-560.f, 420.f};
     const char* cloudNames[] = {"Cloud0", "Cloud1"};
     for (int i = 0; i < 2; ++i) {

@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "app_services/notifications/notification_builder.hpp"
 #include "app_services/scene_loader/go_to_scene_button.hpp"
+#include "app_services/glue/pause_button.hpp"
 #include "app_services/scene_loader/switch_back_to_scene.hpp"
+#include "app_services/glue/settings_dialog.hpp"
 #include "engine/core/delegate.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene_manager.hpp"
@@ -17,11 +20,21 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "app_services/devpanel/hidden_information.hpp"
+#include "framework/dialogs/dialogue_panel.hpp"
+#include "framework/dialogs/pause_panel.hpp"
+#include "framework/localization/language_text_key.hpp"
 #include "framework/localization/localization_manager.hpp"
+#include "framework/menus/quit_menu.hpp"
 #include "framework/scenes/scene_loader_base.hpp"
+#include "framework/store/update_app_button.hpp"
 
 namespace Zorv::SceneManagement {
 namespace {
+
+using GameDialogs::BuildPausePanel;
+using GameDialogs::BuildSettingsDialog;
+using GameDialogs::CornerButton;
 
 struct MenuLook {
     const char* titleKey;
@@ -34,46 +47,6 @@ struct MenuLook {
     bool wayBack = false;  // the button is a scene button to the menu, and the back key leads there
 };
 
-// Shows each label's text by key and refreshes them whenever the language or its table changes.
-class LocalizedLabels : public engine::Component {
-public:
-    struct Label {
-        engine::Ref<engine::Text> text;
-        std::string key;
-        std::string fallback;
-    };
-    using Handler = Zorv::SafeEvent<void(Languages::Language)>::Handler;
-
-    void Add(engine::Text& text, std::string key, std::string fallback) {
-        labels.push_back({engine::Ref<engine::Text>(&text), std::move(key), std::move(fallback)});
-        Refresh();
-    }
-    // Until a table is loaded (a scene built before start-up ends) the English text stands.
-    void Refresh() {
-        const bool table = Zorv::LocalizationManager::localization_text() != nullptr;
-        for (Label& label : labels) {
-            if (!label.text) continue;
-            label.text->text = table ? Zorv::LocalizationManager::GetString(label.key, label.fallback) : label.fallback;
-        }
-    }
-
-    std::vector<Label> labels;
-
-protected:
-    void OnActivate() override {
-        Zorv::LocalizationManager::OnLanguageLoaded += Handler(this, &LocalizedLabels::OnLanguage);
-        Zorv::LocalizationManager::OnLanguageTextLoaded += Handler(this, &LocalizedLabels::OnLanguage);
-        Refresh();
-    }
-    void OnDeactivate() override {
-        Zorv::LocalizationManager::OnLanguageLoaded -= Handler(this, &LocalizedLabels::OnLanguage);
-        Zorv::LocalizationManager::OnLanguageTextLoaded -= Handler(this, &LocalizedLabels::OnLanguage);
-    }
-
-private:
-    void OnLanguage(Languages::Language) { Refresh(); }
-};
-
 engine::RectTransform& Child(const char* name, engine::Transform& parent, engine::Vector2 anchor,
                              engine::Vector2 position, engine::Vector2 size) {
     auto& rt = engine::RectTransform::Create(name, &parent);
@@ -83,14 +56,32 @@ engine::RectTransform& Child(const char* name, engine::Transform& parent, engine
     return rt;
 }
 
-engine::Text& AddLabel(engine::RectTransform& rt, const std::string& text, int size, engine::Color colour) {
+// A label by key: the scene's text is the default, shown until a table is loaded.
+engine::Text& AddLabel(engine::RectTransform& rt, const char* key, const std::string& text, int size,
+                       engine::Color colour) {
     engine::Text& label = rt.gameObject().AddComponent<engine::Text>();
     label.text = text;
     label.font = "DejaVuSans-Bold";
     label.fontSize = size;
     label.alignment = engine::TextAnchor::MiddleCenter;
     label.color = colour;
+    rt.gameObject().AddComponent<Localization::LanguageTextKey>().text_key = key;
     return label;
+}
+
+// The update button (top left; shown only while the store offers a newer version) and tomorrow's
+// "come back" notification at 10:00.
+void AddStoreAndNotification(engine::RectTransform& root) {
+    auto& updateRt = Child("UpdateButton", root, {0.f, 1.f}, {130.f, -130.f}, {180.f, 180.f});
+    auto& updateImage = updateRt.gameObject().AddComponent<engine::Image>();
+    updateImage.sprite = engine::SpriteLibrary::Load("UI/update");
+    updateImage.preserveAspect = true;
+    updateRt.gameObject().AddComponent<UpdateAppButton>();
+
+    auto& notify = engine::GameObject::Create("ComeBackTomorrow").AddComponent<NotificationBuilder>();
+    notify.info.targetTime = 600;  // minutes after midnight
+    notify.localizedText = {{10, "StarPort", "Come back tomorrow: new flights are waiting!"},
+                            {30, "StarPort", "Возвращайся завтра: тебя ждут новые полёты!"}};
 }
 
 void BuildMenu(const MenuLook& look) {
@@ -109,9 +100,10 @@ void BuildMenu(const MenuLook& look) {
     background.StretchToParent();
     background.gameObject().AddComponent<engine::Image>().color = engine::Color::FromHex(look.background);
 
-    auto& texts = canvas.gameObject().AddComponent<LocalizedLabels>();
     auto& title = Child("Title", root, {0.5f, 1.f}, {0.f, -220.f}, {1400.f, 200.f});
-    texts.Add(AddLabel(title, look.title, 96, engine::Color::FromHex("#24304F")), look.titleKey, look.title);
+    AddLabel(title, look.titleKey, look.title, 96, engine::Color::FromHex("#24304F"));
+    // Testers reach the developer panel by tapping the title six times.
+    title.gameObject().AddComponent<Zorv::HiddenInformation>();
 
     auto& buttonRt = Child("Button", root, {0.5f, 0.5f}, {0.f, -120.f}, {720.f, 260.f});
     auto& image = buttonRt.gameObject().AddComponent<engine::Image>();
@@ -130,8 +122,7 @@ void BuildMenu(const MenuLook& look) {
     }
     auto& label = engine::RectTransform::Create("Label", &buttonRt);
     label.StretchToParent();
-    texts.Add(AddLabel(label, look.buttonLabel, 88, engine::Color::FromHex("#24304F")), look.buttonKey,
-              look.buttonLabel);
+    AddLabel(label, look.buttonKey, look.buttonLabel, 88, engine::Color::FromHex("#24304F"));
 
     // The language button, bottom right: steps to the next available language.
     auto& languageRt = Child("LanguageButton", root, {1.f, 0.f}, {-260.f, 130.f}, {440.f, 170.f});
@@ -145,7 +136,22 @@ void BuildMenu(const MenuLook& look) {
         &languageButton, [] { Languages::SetLanguage(Languages::GetNextLanguage()); });
     auto& languageLabel = engine::RectTransform::Create("Label", &languageRt);
     languageLabel.StretchToParent();
-    texts.Add(AddLabel(languageLabel, "English", 64, engine::Color::FromHex("#24304F")), "language_btn", "English");
+    AddLabel(languageLabel, "language_btn", "English", 64, engine::Color::FromHex("#24304F"));
+
+    if (look.wayBack) {
+        // The second scene: a pause button at the top right and the pause panel it opens.
+        auto& pause = CornerButton(root, "PauseButton", "UI/pause", "#FFC83D", {-130.f, -130.f});
+        pause.gameObject().AddComponent<PauseButton>().pause = true;
+        // After the button, so the open panel's blocker covers it; the back key leads to the menu.
+        BuildPausePanel(root, false);
+    } else {
+        // The menu: Escape asks whether to quit; the gear at the top right opens the settings.
+        root.gameObject().AddComponent<QuitMenu>();
+        AddStoreAndNotification(root);
+        engine::Button& gear = CornerButton(root, "SettingsButton", "UI/gear", "#FFFFFF", {-130.f, -130.f});
+        DialoguePanel& settings = BuildSettingsDialog(root);  // above the gear, so its blocker covers it
+        gear.onClick += engine::Delegate<void()>(&settings, &DialoguePanel::TogglePannel);
+    }
 }
 
 }  // namespace

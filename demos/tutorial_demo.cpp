@@ -1,5 +1,6 @@
 #include "demos/tutorial_demo.hpp"
 
+#include "demos/demo_parts.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/math/color.hpp"
@@ -35,12 +36,7 @@ GameObject& Target(const char* name, engine::Transform& parent, const char* spri
 }
 
 void BuildTutorialDemo(engine::Scene) {
-    GameObject& cameraObject = GameObject::Create("Main Camera");
-    cameraObject.tag = "MainCamera";
-    cameraObject.transform().SetPosition({0.f, 0.f, -10.f});
-    auto& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.backgroundColor = Color::FromHex("#1B2A5B");
-    camera.SetOrthographicSize(5.f);
+    demos::MainCamera(Color::FromHex("#1B2A5B"));
     GameObject::Create("EventSystem").AddComponent<engine::EventSystem>();
     GameObject::Create("FingerSetup").AddComponent<FingerSetup>();
 

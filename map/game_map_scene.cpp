@@ -33,6 +33,7 @@
 #include "map/map_levels.hpp"
 #include "map/map_play_button.hpp"
 #include "map/map_rocket.hpp"
+#include "map/map_sky_colour.hpp"
 #include "map/map_ticket_controller.hpp"
 #include "map/map_ticket_inform_panel.hpp"
 #include "map/ticket_obj_controller.hpp"
@@ -99,7 +100,7 @@ GameObject& Art(const char* name, const std::string& sprite, Vector3 at, int ord
 }
 
 void BuildGround(engine::Transform& root) {
-    Art("Hills", "Map/hills", {0.f, -3.6f, 0.f}, 2, &root);
+    Art("Hills", "Map/hills", {0.f, -2.1f, 0.f}, 2, &root);
     Art("Bay", "Map/bay", {-2.4f, 0.8f, 0.f}, 3, &root);
     Art("Observatory", "Map/observatory", {4.7f, 2.6f, 0.f}, 3, &root);
     Art("Terminal", "Map/terminal", {-2.3f, -1.2f, 0.f}, 4, &root);
@@ -109,9 +110,16 @@ void BuildGround(engine::Transform& root) {
     Art("LaunchPad", "Map/launch_pad", {kRocketGround.x, -4.25f, 0.f}, 6, &root);
 }
 
+// Space: the sky itself is the camera's background (MapSkyColour); stars, the nebula, the Earth's
+// curve and the Moon stand in front of it.
 void BuildSpace(engine::Transform& root) {
-    Art("SkyToSpace", "Map/sky_to_space", {0.f, 9.f, 0.f}, 1, &root);
-    Art("DeepSpace", "Map/deep_space", {0.f, 22.5f, 0.f}, 0, &root);
+    unsigned seed = 20261227u;
+    const auto next = [&seed] { return static_cast<float>((seed = seed * 1664525u + 1013904223u) >> 8 & 0xffff) / 65535.f; };
+    for (int i = 0; i < 70; ++i) {
+        const Vector3 at{-18.f + 36.f * next(), 9.f + 22.f * next(), 0.f};
+        Art("Star", "Map/space_star", at, 0, &root).GetComponent<engine::SpriteRenderer>()->color =
+            Color(1.f, 1.f, 1.f, i % 3 == 0 ? 1.f : 0.6f);
+    }
     Art("Nebula", "Map/nebula", {9.f, 25.f, 0.f}, 2, &root);
     Art("Earth", "Map/earth_curve", {0.f, 11.2f, 0.f}, 3, &root);
     Art("Moon", "Map/moon", {-12.5f, 25.5f, 0.f}, 3, &root);
@@ -154,13 +162,12 @@ engine::ParticleSystemDef SmokePuffs() {
     def.duration = 1.f;
     def.startLifetime = {1.f, 1.6f};
     def.startSpeed = {0.6f, 1.4f};
-    def.startSize = {0.5f, 0.9f};
-    def.startRotation = {0.f, 360.f};
-    def.startColor = {Color::FromHex("#FFFFFF"), Color::FromHex("#D9DEE8")};
+    // One size and one colour per effect, unchanged over life: the renderer keeps a copy of the
+    // picture per drawn size and per tint, so a particle that grows or fades makes a new one a frame.
+    def.startSize = 0.8f;
+    def.startColor = Color::FromHex("#F4F6FA");
     def.rateOverTime = 16.f;
     def.shape = {.type = engine::ParticleShapeType::Circle, .radius = 0.3f, .arc = 180.f, .emitFromEdge = true};
-    def.sizeOverLifetime = {{{0.f, 0.5f}, {0.4f, 1.2f}, {1.f, 1.6f}}};
-    def.colorOverLifetime = {{{0.f, Color::white()}, {0.7f, Color::white()}, {1.f, Color(1.f, 1.f, 1.f, 0.f)}}};
     def.sprite = engine::SpriteLibrary::Load("Map/smoke_puff");
     def.sortingLayerName = "Front";
     def.sortingOrder = 4;
@@ -255,13 +262,11 @@ TicketObjController& BuildTickets(engine::Transform& counterTicket) {
     def.playOnAwake = false;
     def.startLifetime = {0.5f, 0.9f};
     def.startSpeed = {1.5f, 3.f};
-    def.startSize = {0.2f, 0.4f};
-    def.startRotation = {0.f, 90.f};
-    def.startColor = {Color::FromHex("#FFF6C8"), Color::FromHex("#FFC83D")};
+    def.startSize = 0.3f;
+    def.startColor = Color::FromHex("#FFE58A");
     def.rateOverTime = 0.f;
     def.bursts = {{.time = 0.f, .count = 14}};
     def.shape = {.type = engine::ParticleShapeType::Sphere, .radius = 0.2f};
-    def.sizeOverLifetime = {{{0.f, 1.f}, {1.f, 0.f}}};
     def.sprite = engine::SpriteLibrary::Load("Map/sparkle");
     def.sortingLayerName = "Front";
     def.sortingOrder = 21;
@@ -297,6 +302,7 @@ void BuildGameMap(engine::Scene) {
     camera.SetOrthographicSize(5.f);
     cameraObject.AddComponent<engine::AudioListener>();
     cameraObject.AddComponent<MapCameraController>();
+    cameraObject.AddComponent<MapSkyColour>();
 
     GameObject::Create("Swipe").AddComponent<Varnok::Swipe>();
 

@@ -93,13 +93,12 @@ engine::ParticleSystemDef SparkleRing() {
     def.duration = 2.f;
     def.startLifetime = {0.8f, 1.2f};
     def.startSpeed = {0.05f, 0.2f};
-    def.startSize = {0.16f, 0.28f};
-    def.startRotation = {0.f, 90.f};
-    def.rotationOverLifetime = {-60.f, 60.f};
-    def.startColor = {Color::FromHex("#FFF6C8"), Color::FromHex("#FFC83D")};
+    // One size and one colour, unchanged over life: the renderer keeps a copy of the picture per
+    // drawn size and per tint, so a particle that grows or fades makes a new one every frame.
+    def.startSize = 0.24f;
+    def.startColor = Color::FromHex("#FFE58A");
     def.rateOverTime = 9.f;
     def.shape = {.type = engine::ParticleShapeType::Circle, .radius = 0.95f, .emitFromEdge = true};
-    def.sizeOverLifetime = {{{0.f, 0.2f}, {0.3f, 1.f}, {1.f, 0.f}}};
     def.sprite = engine::SpriteLibrary::Load("Map/sparkle");
     def.sortingLayerName = "Item";
     def.sortingOrder = 30;

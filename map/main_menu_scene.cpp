@@ -5,6 +5,7 @@
 
 #include "app_services/audio/audio_toggle.hpp"
 #include "app_services/audio/button_click_sound.hpp"
+#include "app_services/glue/settings_dialog.hpp"
 #include "engine/core/delegate.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene_manager.hpp"
@@ -21,6 +22,9 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
 #include "engine/ui/ui_skeleton_graphic.hpp"
+#include "framework/dialogs/dialogue_panel.hpp"
+#include "framework/menus/quit_menu.hpp"
+#include "app_services/devpanel/hidden_information.hpp"
 #include "map/main_menu_controller.hpp"
 #include "map/menu_rocket.hpp"
 #include "toolkit/ui/rocket_play_button.hpp"
@@ -155,9 +159,21 @@ void BuildMainMenu(engine::Scene) {
     text.alignment = engine::TextAnchor::MiddleCenter;
     text.color = Color::FromHex("#FFFFFF");
     text.raycastTarget = false;
+    // --- developer panel carrier ---
+    // Testers reach the developer panel by tapping the title six times, so the title takes taps.
+    text.raycastTarget = true;
+    title.gameObject().AddComponent<Zorv::HiddenInformation>();
+    // --- end developer panel carrier ---
 
     AddPlayButton(root, menu);
     AddSoundToggle(root);
+
+    // Escape asks whether to quit; the gear at the top right opens the settings (the language
+    // among them), built last so its blocker covers the whole menu.
+    root.gameObject().AddComponent<Zorv::QuitMenu>();
+    engine::Button& gear = Zorv::GameDialogs::CornerButton(root, "SettingsButton", "UI/gear", "#FFFFFF", {-130.f, -130.f});
+    Zorv::DialoguePanel& settings = Zorv::GameDialogs::BuildSettingsDialog(root);
+    gear.onClick += engine::Delegate<void()>(&settings, &Zorv::DialoguePanel::TogglePannel);
 }
 
 }  // namespace

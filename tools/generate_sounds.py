@@ -2,6 +2,8 @@
 """Makes the game's sound clips from the tables in resources/Sounds/.
 
   voice_lines*.tsv clip name, language (en/ru), text  -> Sounds/MultiLanguage/<Language>/<name>.wav
+  voice_folder_lines*.tsv folder, clip name, language, text -> Sounds/<folder>/<name>.wav
+                   (voice lines a module loads from a folder of its own, such as RateMeModuleRes)
   effects*.tsv     clip name, sox effects              -> Sounds/NonLanguage/<name>.wav
 
 Voice lines are spoken by espeak-ng (a little slower and higher than its default, for children)
@@ -139,17 +141,23 @@ def wanted_clips(sounds):
     wanted, errors = {}, 0
     rows, bad = table_rows(sounds, "voice_lines", 3)
     errors += bad
-    for table, number, (name, language, text) in rows:
+    voice_rows = [(table, number, None, *row) for table, number, row in rows]
+    rows, bad = table_rows(sounds, "voice_folder_lines", 4)
+    errors += bad
+    voice_rows += [(table, number, *row) for table, number, row in rows]
+    for table, number, own_folder, name, language, text in voice_rows:
         if language not in LANGUAGES:
             fail(f"{table}:{number}: language '{language}' is not one of {', '.join(sorted(LANGUAGES))}")
             errors += 1
             continue
-        if not valid_clip_name(name):
+        bad_folder = own_folder is not None and (not valid_clip_name(own_folder)
+                                                 or own_folder in (VOICE_FOLDER, EFFECT_FOLDER))
+        if not valid_clip_name(name) or bad_folder:
             fail(f"{table}:{number}: '{name}' cannot be a clip name")
             errors += 1
             continue
         folder, voice = LANGUAGES[language]
-        path = f"{VOICE_FOLDER}/{folder}/{name}.wav"
+        path = f"{VOICE_FOLDER}/{folder}/{name}.wav" if own_folder is None else f"{own_folder}/{name}.wav"
         if path in wanted:
             fail(f"{table}:{number}: '{name}' ({language}) is listed twice")
             errors += 1
@@ -203,7 +211,7 @@ def generate(resources, force):
             save_manifest(manifest_path, manifest)
         for path in sorted(set(manifest) - set(wanted)):
             # Only files this tool made are ever removed.
-            if path.startswith((VOICE_FOLDER + "/", EFFECT_FOLDER + "/")):
+            if path.startswith((VOICE_FOLDER + "/", EFFECT_FOLDER + "/")) or path.endswith(".wav"):
                 try:
                     os.remove(os.path.join(sounds, path))
                 except FileNotFoundError:

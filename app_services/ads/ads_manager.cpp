@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app_services/ads/base_banner_lifecycle.hpp"
+#include "app_services/ads/last_page_ad.hpp"
 #include "app_services/ads/small_banner_ad_lifecycle.hpp"
 #include "app_services/audio/audio_controller_base.hpp"
 #include "engine/core/log.hpp"
@@ -141,6 +142,7 @@ void AdsManager::CreateManager() {
     AdsInterop::OnEnabledAdsChanged() += SafeEvent<void(AdTypeFlags)>::Handler(&AdsManager::CallEnabledAdsChanged);
     AdsInterop::OnMuteSoundsChanged() += SafeEvent<void(bool)>::Handler(&AdsManager::CallMuteSoundsChanged);
     network.events().Add(MainEventHandler());
+    if (h != AdTypeFlags::None && !network.isTestMode()) LastPageAd::Init();
 
     if (s.small_banner_lifecycle) {
         SetBannerPosition(s.bannerInitPosition);

@@ -23,6 +23,7 @@
 
 #include "engine/math/color.hpp"
 #include "engine/math/rect.hpp"
+#include "engine/math/vector2.hpp"
 
 namespace engine {
 
@@ -49,6 +50,22 @@ public:
     // True when the user changed the value this frame.
     static bool Toggle(std::string_view label, bool& value);
     static bool Slider(std::string_view label, float& value, float min, float max);
+
+    // --- controls placed at a screen rectangle, outside any window (gui_placed.cpp) ---
+    // `fontSize` in pixels (0: the skin's own size). Labels read <color=name|#rrggbb>...</color>
+    // and drop <b>, </b> (the skin has no bold face); line breaks start new lines.
+    static bool Button(const Rect& screenRect, std::string_view label, int fontSize = 0);
+    static void Label(const Rect& screenRect, std::string_view text, int fontSize = 0);
+    // The new value; a drag or click on the track moves it between min and max.
+    static float HorizontalSlider(const Rect& screenRect, float value, float min, float max);
+    // A vertically scrolling area over `screenRect` whose content is `contentSize` pixels. Controls
+    // placed inside take rectangles in pixels from the content's lower-left corner and scroll with
+    // it. `scrollY` is the distance scrolled down from the top of the content (read, and written
+    // back by EndScrollView). Call EndScrollView only after a true Begin.
+    static bool BeginScrollView(const Rect& screenRect, float& scrollY, Vector2 contentSize);
+    static void EndScrollView();
+    // Height of one line of text at `fontSize` pixels.
+    static float LineHeight(int fontSize);
 };
 
 }  // namespace engine

@@ -22,6 +22,7 @@ struct State {
     bool inFrame = false;
     int height = 0;  // output height of the running frame, for turning y over
     int openWindows = 0;
+    unsigned generation = 0;  // contexts made so far
     std::vector<GuiTriangles> lastFrame;
 };
 
@@ -38,6 +39,7 @@ Color FromImGui(ImU32 packed) {
 bool CreateContext() {
     State& s = S();
     s.context = ImGui::CreateContext();
+    ++s.generation;
     if (!s.context) {
         Log::Error("Dear ImGui could not start; GUI windows and controls are skipped");
         return false;
@@ -176,6 +178,8 @@ void ImGuiFrame::WindowBegun() { ++S().openWindows; }
 void ImGuiFrame::WindowEnded() { S().openWindows = std::max(0, S().openWindows - 1); }
 
 int ImGuiFrame::openWindows() { return S().openWindows; }
+
+unsigned ImGuiFrame::generation() { return S().generation; }
 
 int ImGuiFrame::CloseLeftOpen() {
     State& s = S();

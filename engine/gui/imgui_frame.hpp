@@ -28,6 +28,8 @@ public:
     static int openWindows();
     // Closes windows the last hook left open; returns how many.
     static int CloseLeftOpen();
+    // Counts the contexts made so far, so state kept beside a context can tell a new one.
+    static unsigned generation();
 };
 
 }  // namespace engine

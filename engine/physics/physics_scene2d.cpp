@@ -348,26 +348,8 @@ struct PhysicsScene2D::Impl : b2ContactListener {
     // Box2D derives mass from fixture areas; ours is set on the body, so scale to it.
     void ApplyMass() {
         for (Rigidbody2D* rb : bodies) {
-            b2Body* body = rb->rt_.body;
-            if (!body || !rb->rt_.massDirty) continue;
-            rb->rt_.massDirty = false;
-            if (body->GetType() != b2_dynamicBody) continue;
-            body->ResetMassData();
-            b2MassData md;
-            body->GetMassData(&md);
-            const float mass = rb->mass();
-            if (md.mass > 0.f && !body->GetFixtureList()) md.mass = 0.f;
-            if (md.mass > 0.f) {
-                float centerTerm = md.mass * b2Dot(md.center, md.center);
-                float inertia = (md.I - centerTerm) * (mass / md.mass);
-                md.I = inertia + mass * b2Dot(md.center, md.center);
-            } else {
-                md.center.SetZero();
-                md.I = mass / 6.f;  // a unit square of that mass, so torque still turns it
-            }
-            md.mass = mass;
-            if (rb->freezeRotation()) md.I = 0.f;
-            body->SetMassData(&md);
+            if (!rb->rt_.body || !rb->rt_.massDirty) continue;
+            PhysicsScene2D::ApplyMassNow(*rb);
         }
     }
 
@@ -577,6 +559,30 @@ void PhysicsScene2D::Register(Rigidbody2D& rb) {
     rb.rt_.massDirty = true;
     rb.rt_.order = impl_->nextOrder++;
     impl_->bodies.push_back(&rb);
+}
+
+void PhysicsScene2D::ApplyMassNow(Rigidbody2D& body) {
+    Rigidbody2D* rb = &body;
+    b2Body* b2 = rb->rt_.body;
+    if (!b2) return;
+    rb->rt_.massDirty = false;
+    if (b2->GetType() != b2_dynamicBody) return;
+    b2->ResetMassData();
+    b2MassData md;
+    b2->GetMassData(&md);
+    const float mass = rb->mass();
+    if (md.mass > 0.f && !b2->GetFixtureList()) md.mass = 0.f;
+    if (md.mass > 0.f) {
+        float centerTerm = md.mass * b2Dot(md.center, md.center);
+        float inertia = (md.I - centerTerm) * (mass / md.mass);
+        md.I = inertia + mass * b2Dot(md.center, md.center);
+    } else {
+        md.center.SetZero();
+        md.I = mass / 6.f;  // a unit square of that mass, so torque still turns it
+    }
+    md.mass = mass;
+    if (rb->freezeRotation()) md.I = 0.f;
+    b2->SetMassData(&md);
 }
 
 void PhysicsScene2D::Unregister(Rigidbody2D& rb) {

@@ -47,6 +47,9 @@ public:
     std::vector<Collider2D*> Candidates(Vector2 min, Vector2 max);
 
     void Step(float seconds);
+    // Gives a dynamic body our mass now (Box2D leaves a body without fixtures massless when it
+    // turns dynamic), so an impulse in the same frame moves it.
+    static void ApplyMassNow(Rigidbody2D& body);
 
 private:
     struct Impl;

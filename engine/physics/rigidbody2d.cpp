@@ -63,6 +63,8 @@ void Rigidbody2D::PushSettings() {
     if (body->GetType() != ToBox2D(type_)) {
         body->SetType(ToBox2D(type_));
         rt_.massDirty = true;
+        // A push in the same frame must find the body's mass in place.
+        if (type_ == BodyType::Dynamic) physics_detail::PhysicsScene2D::ApplyMassNow(*this);
     }
     body->SetGravityScale(gravityScale_);
     body->SetLinearDamping(drag_);

@@ -1,5 +1,7 @@
 #include "engine/testing/harness.hpp"
 
+#include <cstdlib>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,12 +21,28 @@
 #include "engine/platform/screen.hpp"
 
 namespace engine::testing {
+namespace {
+
+// Every harness of this process keeps its data below one folder, removed when the process ends: a
+// save that runs after a harness is gone (a reset between tests) would otherwise leave a folder.
+const std::filesystem::path& ProcessTestRoot() {
+    static const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("starport-test-" + std::to_string(::getpid()));
+    // Registered after the path is made, so it runs before the path's own destructor at exit.
+    static const bool removedAtExit = std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }) == 0;
+    (void)removedAtExit;
+    return root;
+}
+
+}  // namespace
 
 Harness::Harness(HarnessOptions options) : options_(options) {
     Log::SetEcho(options_.echoLogs);
     logKey_ = Log::AddListener([this](const LogMessage& m) { logs_.push_back(m); });
-    dataDir_ = std::filesystem::temp_directory_path() /
-               ("starport-test-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    dataDir_ = ProcessTestRoot() / std::to_string(reinterpret_cast<std::uintptr_t>(this));
     std::filesystem::create_directories(dataDir_);
     Folders::SetDataRoot(dataDir_);
     Prefs::ResetForTests();

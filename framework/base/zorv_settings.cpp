@@ -152,6 +152,18 @@ ZorvSettingsData ZorvSettings::Parse(std::string_view text, std::string_view sou
     r.Read("resized_capture_hotkey", data.resized_capture_hotkey);
     r.Read("locking_capture_aspects", data.locking_capture_aspects);
     r.Read("encryption_key", data.encryption_key);
+    r.Read("android_store_host", data.android_store_host);
+    r.Read("ios_store_host", data.ios_store_host);
+    r.Read("ios_lookup_host", data.ios_lookup_host);
+    r.Read("dynamic_link_prefix", data.dynamic_link_prefix);
+    r.Read("dynamic_link_domain", data.dynamic_link_domain);
+    r.Read("last_page_developer_name", data.last_page_developer_name);
+    r.Read("last_page_slogan", data.last_page_slogan);
+    r.Read("last_page_android_developer_url", data.last_page_android_developer_url);
+    r.Read("last_page_ios_developer_url", data.last_page_ios_developer_url);
+    r.Read("last_page_image_url", data.last_page_image_url);
+    r.Read("last_page_icon_url", data.last_page_icon_url);
+    r.Read("developer_panel_code", data.developer_panel_code);
     return data;
 }
 

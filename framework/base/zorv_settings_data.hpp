@@ -57,6 +57,25 @@ struct ZorvSettingsData {
     // Key of the text cipher (32 ASCII characters): obfuscation only, nothing stored relies on it.
     // Never logged.
     std::string encryption_key = "Qm7#vTz!2LkR9pWx&4Nd@8sHc$1FyBe^";
+    // The code that opens the hidden developer panel (four digits, compared as text). Never logged
+    // or shown.
+    std::string developer_panel_code = "4729";
+
+    // --- store pages and the cross-promotion page (host names without a scheme) ---
+    std::string android_store_host = "play.google.com";   // app and developer pages
+    std::string ios_store_host = "apps.apple.com";         // app and developer pages
+    std::string ios_lookup_host = "itunes.apple.com";      // the record lookup service
+    // Dynamic links: https://<prefix><domain>/ for the app's own links, and
+    // https://<prefix><store id><domain>/ for the cross-promotion of another app.
+    std::string dynamic_link_prefix = "starport";
+    std::string dynamic_link_domain = ".links.starport-kids.example";
+    // The cross-promotion page shown until (or unless) a store lookup replaces it; https only.
+    std::string last_page_developer_name = "StarPort Kids";
+    std::string last_page_slogan = "Fly, build and explore: games for curious children";
+    std::string last_page_android_developer_url = "https://play.google.com/store/apps/dev?id=5700000000000000000";
+    std::string last_page_ios_developer_url = "https://apps.apple.com/us/developer/id1500000000";
+    std::string last_page_image_url = "https://starport-kids.example/promo/banner.png";
+    std::string last_page_icon_url = "https://starport-kids.example/promo/icon.png";
 
     // 1 when no version folder is set, the app's version number for 0, else the custom value.
     std::uint32_t global_assets_version() const;

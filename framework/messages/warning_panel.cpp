@@ -13,6 +13,8 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
+#include "engine/platform/services/url_opener.hpp"
+#include "framework/base/const_settings.hpp"
 #include "framework/base/utils.hpp"
 #include "framework/localization/localization_manager.hpp"
 #include "framework/messages/warning_panel_view.hpp"
@@ -96,6 +98,28 @@ WarningPanel& WarningPanel::ShowWarningTryLater(bool layer_above_fade, bool isOr
     if (agent) return *agent;
     const bool russian = LocalizationManager::GetLanguage() == Languages::Language::Russian;
     return Show(russian ? kTryLaterRussian : kTryLaterEnglish, layer_above_fade, isOrderedView);
+}
+
+WarningPanel& WarningPanel::ShowUpdateApplication() {
+    const bool russian = LocalizationManager::GetLanguage() == Languages::Language::Russian;
+    WarningPanel& panel = Show(true, true);
+    panel.SetMessage(russian ? "Пожалуйста, обновите игру!" : "Please update!");
+    panel.SetTitle(russian ? "Вышло важное обновление!" : "Update is available!");
+    engine::Ref<WarningPanel> self(&panel);
+    panel.OnAccept(
+        [self] {
+            if (self) self->OnAcceptUpdate();
+        },
+        false);
+    return panel;
+}
+
+void WarningPanel::OnAcceptUpdate() {
+    if (engine::Application::platform() == engine::RuntimePlatform::Android) {
+        engine::OpenUrl(ConstSettings::GetApplicationMarketURL());
+    } else {
+        HideMessage();
+    }
 }
 
 void WarningPanel::Hide() {

@@ -87,6 +87,11 @@ public:
     static bool IsShown() { return static_cast<bool>(agent); }
     // The please-wait text for a language ("Please wait" for those without their own).
     static std::string PleaseWaitText(Languages::Language language);
+    // The update form: "Update is available!" / "Please update!" (Russian texts in Russian), above
+    // the fade and in the ordered views; its accept button runs OnAcceptUpdate and keeps it open.
+    static WarningPanel& ShowUpdateApplication();
+    // On Android opens the app's store page and leaves the panel open; elsewhere closes the panel.
+    void OnAcceptUpdate();
 
     // --- filling (each returns the panel) ---
     WarningPanel& SetTitle(const std::string& text);

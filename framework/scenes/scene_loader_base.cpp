@@ -220,6 +220,16 @@ void SceneLoaderBase::RegisterSceneOffer(std::string fullName, SceneOfferFactory
     OfferClasses().push_back({std::move(fullName), factory});
 }
 
+std::shared_ptr<ISceneOffer> SceneLoaderBase::CreateSceneOffer(const std::string& fullName) {
+    for (const OfferClass& known : OfferClasses()) {
+        const std::string& name = known.fullName;
+        const bool suffix = name.size() > fullName.size() && name.ends_with(fullName) &&
+                            name[name.size() - fullName.size() - 1] == '.';
+        if (name == fullName || suffix) return known.factory();
+    }
+    return nullptr;
+}
+
 void SceneLoaderBase::SortOffers() {
     std::stable_sort(offers_list->begin(), offers_list->end(),
                      [](const auto& a, const auto& b) { return a->priority() < b->priority(); });

@@ -126,6 +126,9 @@ public:
     static bool TrySetPreviousSceneName(const std::string& scene);
     // The static table of offer classes created once per run when the list is first needed.
     static void RegisterSceneOffer(std::string fullName, SceneOfferFactory factory);
+    // A new offer of the registered class whose full name is `fullName` or ends in "." + it
+    // (developer tools inspect offers this way); null when no such class is registered.
+    static std::shared_ptr<ISceneOffer> CreateSceneOffer(const std::string& fullName);
     // Forgets a registered offer class (tests that register their own).
     static void UnregisterSceneOffer(const std::string& fullName);
 

@@ -28,6 +28,7 @@
 #include "map/decor/map_view_switch.hpp"
 #include "map/decor/map_wanderers.hpp"
 #include "map/game_map_scene.hpp"
+#include "map/map_sky_colour.hpp"
 
 namespace GameMap {
 
@@ -449,17 +450,18 @@ void BuildDecorDemo(engine::Scene) {
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.backgroundColor = Color::FromHex("#8FD3FF");
     camera.SetOrthographicSize(5.f);
+    cameraObject.AddComponent<MapSkyColour>();  // day over the ground, deep space above
     GameObject::Create("groundCamPos").transform().SetPosition({0.f, 0.f, 0.f});
     GameObject::Create("spaceCamPos").transform().SetPosition({0.f, 20.f, 0.f});
 
     GameObject& back = GameObject::Create("Backdrop");
-    Piece("Hills", &back.transform(), {0.f, -3.6f, 0.f}, "Map/hills", 2);
+    Piece("Hills", &back.transform(), {0.f, -2.1f, 0.f}, "Map/hills", 2);
     Piece("Bay", &back.transform(), {-2.4f, 0.8f, 0.f}, "Map/bay", 3);
     Piece("Observatory", &back.transform(), {4.7f, 2.6f, 0.f}, "Map/observatory", 3);
     Piece("Terminal", &back.transform(), {-2.3f, -1.2f, 0.f}, "Map/terminal", 4);
     Piece("Runway", &back.transform(), {3.2f, -4.3f, 0.f}, "Map/runway", 5);
-    Piece("SkyToSpace", &back.transform(), {0.f, 9.f, 0.f}, "Map/sky_to_space", 1);
-    Piece("DeepSpace", &back.transform(), {0.f, 22.5f, 0.f}, "Map/deep_space", 0);
+    Piece("Nebula", &back.transform(), {5.f, 22.f, 0.f}, "Map/nebula", 2);
+    Piece("Moon", &back.transform(), {-5.5f, 22.5f, 0.f}, "Map/moon", 3);
 
     BuildGroundDecorations(GameObject::Create("GroundDecorations").transform());
     BuildSpaceDecorations(GameObject::Create("SpaceDecorations").transform());

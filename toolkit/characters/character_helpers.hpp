@@ -6,6 +6,7 @@
 //   PatrolWaypoint         tunables of a patrol point (seconds); nothing reads them
 //   Helpers::PlayerActivity  OnActivity, raised by PlayerIsActive(), which scenes bind to their
 //                          controls (the idle-tip timers restart on it)
+// Main thread only. State: OnActivity, for the run.
 #include "engine/core/component.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/object.hpp"

@@ -20,6 +20,7 @@
 // empty queue "Talking" is false. Parameter and state names are the enumeration member names below.
 //
 // A named point must be an active scene object: a missing one is logged and changes nothing.
+// Main thread only. State: the static events OnTriggerHit and OnAnimationEnded, for the run.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -19,6 +19,7 @@
 //   release  OnSwipeMouseUP(pointer); when press and release lie within 0.1 world units of each
 //            other (through the main camera) it is a click: OnMouseClickUpFast under 0.3 s held,
 //            else OnMouseClickUpLong
+// Main thread only. State: the ten static events, for the run.
 #include "engine/core/component.hpp"
 #include "engine/core/event.hpp"
 #include "engine/math/vector2.hpp"

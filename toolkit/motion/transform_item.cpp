@@ -106,15 +106,15 @@ engine::Routine TransformItem::IeMoveToCorrectPlaceTowards(Ref<Transform> _from,
 }
 
 engine::Routine TransformItem::IeRotate(Ref<Transform> _from, Ref<Transform> _to, float _speed) {
-    return Rotation(std::move(_from), std::move(_to), {}, _speed);
+    return Rotation(std::move(_from), std::move(_to), {}, _speed, true);
 }
 
 engine::Routine TransformItem::IeRotate(Ref<Transform> _from, Vector3 _to, float _speed) {
-    return Rotation(std::move(_from), nullptr, _to, _speed);
+    return Rotation(std::move(_from), nullptr, _to, _speed, false);
 }
 
-engine::Routine TransformItem::Rotation(Ref<Transform> _from, Ref<Transform> target, Vector3 euler, float _speed) {
-    const bool followsTransform = static_cast<bool>(target);
+engine::Routine TransformItem::Rotation(Ref<Transform> _from, Ref<Transform> target, Vector3 euler, float _speed,
+                                        bool followsTransform) {
     isInRotateNow = true;
     while (true) {
         if (!_from || (followsTransform && !target)) co_return;
@@ -133,15 +133,15 @@ engine::Routine TransformItem::Rotation(Ref<Transform> _from, Ref<Transform> tar
 }
 
 engine::Routine TransformItem::IeScale(Ref<Transform> _from, Ref<Transform> _to, float _speed) {
-    return Scaling(std::move(_from), std::move(_to), {}, _speed);
+    return Scaling(std::move(_from), std::move(_to), {}, _speed, true);
 }
 
 engine::Routine TransformItem::IeScale(Ref<Transform> _from, Vector3 _to, float _speed) {
-    return Scaling(std::move(_from), nullptr, _to, _speed);
+    return Scaling(std::move(_from), nullptr, _to, _speed, false);
 }
 
-engine::Routine TransformItem::Scaling(Ref<Transform> _from, Ref<Transform> target, Vector3 scale, float _speed) {
-    const bool followsTransform = static_cast<bool>(target);
+engine::Routine TransformItem::Scaling(Ref<Transform> _from, Ref<Transform> target, Vector3 scale, float _speed,
+                                       bool followsTransform) {
     isInScaleNow = true;
     while (true) {
         if (!_from || (followsTransform && !target)) co_return;

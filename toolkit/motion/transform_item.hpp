@@ -81,8 +81,9 @@ private:
     // Stops what `slot` runs and starts `routine` there (its first step runs now).
     void Restart(engine::RoutineHandle& slot, engine::Routine routine, const char* name);
     // A rotation target read anew at every step: the transform's world rotation, or fixed angles.
+    // A target transform that is missing or goes away ends them like a destroyed object.
     engine::Routine Rotation(engine::Ref<engine::Transform> _from, engine::Ref<engine::Transform> target,
-                             engine::Vector3 euler, float _speed);
+                             engine::Vector3 euler, float _speed, bool followsTransform);
     engine::Routine Scaling(engine::Ref<engine::Transform> _from, engine::Ref<engine::Transform> target,
-                            engine::Vector3 scale, float _speed);
+                            engine::Vector3 scale, float _speed, bool followsTransform);
 };

@@ -11,6 +11,7 @@
 // Elements that become active are listed at once; the elements offered in one frame share one
 // refresh in the controller's late tick, before the frame is drawn (so 50 crates spawned together
 // cost one refresh, not 50). Heights are world y.
+// Main thread only. State: `instance`, the controller created last (a Ref: empty once it is gone).
 #include <vector>
 
 #include "engine/core/component.hpp"

@@ -42,3 +42,18 @@ AdNetwork& AdNetwork::Secondary() {
 AdNetwork* AdNetwork::FindSecondary() { return S().secondary.get(); }
 
 }  // namespace engine
+
+namespace engine {
+
+std::vector<std::string> AdNetwork::ValidateIntegration() const {
+    std::vector<std::string> findings;
+    findings.push_back(std::string(isInitialized() ? "OK" : "FAIL") + ": initialised");
+    findings.push_back(std::string(isTestMode() ? "OK" : "WARN") + ": test mode " + (isTestMode() ? "on" : "off"));
+    for (AdType type : {AdType::Banner, AdType::Interstitial, AdType::Rewarded}) {
+        findings.push_back(std::string(IsEnabled(type) ? "OK" : "WARN") + ": " + std::string(AdTypeName(type)) +
+                           (IsEnabled(type) ? " enabled" : " disabled"));
+    }
+    return findings;
+}
+
+}  // namespace engine

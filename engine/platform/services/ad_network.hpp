@@ -17,7 +17,9 @@
 // State: the current and the second network and the service settings (ad_network.cpp), main
 // thread only.
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/event.hpp"
 #include "engine/math/vector2.hpp"
@@ -62,6 +64,15 @@ public:
     virtual float interstitialIntervalSeconds() const = 0;
     // Short name of the network that served the last ad of that kind; empty before any.
     virtual std::string LastActiveMediation(AdType type) const = 0;
+    // The integration check: one line per finding ("OK" lines included), for developer tools.
+    virtual std::vector<std::string> ValidateIntegration() const;
+    // "Accepted" or "Denied": the consent the network was initialised with.
+    std::string ConsentText() const { return config().userConsent ? "Accepted" : "Denied"; }
+
+    // The last-page content the service shows as its own cross-promotion; the content handed last
+    // wins. Empty until the game hands one.
+    virtual void SetLastPageContent(const LastPageContent& content) { lastPage_ = content; }
+    const std::optional<LastPageContent>& lastPageContent() const { return lastPage_; }
 
     Event<const AdEvent&>& events() { return events_; }
 
@@ -83,6 +94,7 @@ protected:
     virtual std::unique_ptr<AdNetwork> NewManager() const = 0;
 
     Event<const AdEvent&> events_;
+    std::optional<LastPageContent> lastPage_;
 };
 
 }  // namespace engine

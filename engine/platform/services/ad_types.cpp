@@ -44,6 +44,7 @@ std::string_view AdEventKindName(AdEventKind kind) {
         case AdEventKind::Hidden: return "Hidden";
         case AdEventKind::Closed: return "Closed";
         case AdEventKind::Completed: return "Completed";
+        case AdEventKind::Clicked: return "Clicked";
     }
     return "Unknown";
 }

@@ -51,6 +51,23 @@ struct AdServiceSettings {
     int allowedTypes = 15;                       // the ad kinds configured for the app
     std::vector<std::string> managerIds = {"main"};  // index 0 is the main manager
     bool debugMode = false;                      // the service's debug logging
+    // What developer tools show about the service (names of the service's own settings).
+    std::string shortName = "TestAds";
+    std::string version = "1.0.0-test";
+    std::string audience = "Children";           // who the app is for, as told to the service
+    int bannerRefreshSeconds = 30;               // a shown banner loads a new ad this often
+    std::string loadingMode = "Optimal";         // how eagerly the service loads ads
+};
+
+// The service's own cross-promotion page (the "last page"): another app of the same developer,
+// shown by the service itself, for example when no paid ad is available. Addresses are https.
+struct LastPageContent {
+    std::string headline;
+    std::string adText;
+    std::string destinationURL;
+    std::string imageURL;
+    std::string iconURL;
+    bool operator==(const LastPageContent&) const = default;
 };
 
 enum class AdInitStatus { Ok, NotSupported, Failed, AlreadyInitialized };
@@ -69,6 +86,7 @@ enum class AdEventKind {
     Hidden,        // banners only
     Closed,        // full-screen only: the player closed it
     Completed,     // rewarded only: watched long enough to earn the reward
+    Clicked,       // the player pressed the ad itself (not its close button)
 };
 
 std::string_view AdEventKindName(AdEventKind kind);

@@ -139,6 +139,7 @@ bool TestAdNetwork::Show(AdType type) {
         return false;
     }
     fullscreen_ = Fullscreen{type};
+    fullscreen_->houseAd = slot.houseAd;
     slot.everShown = true;
     Queue(type, AdEventKind::Shown);
     return true;
@@ -230,9 +231,20 @@ TestFullscreenAdView TestAdNetwork::fullscreenAd() const {
     view.visible = true;
     view.type = fullscreen_->type;
     view.secondsOnScreen = fullscreen_->onScreen;
+    if (fullscreen_->houseAd && lastPage_) {
+        view.houseAd = true;
+        view.headline = lastPage_->headline;
+    }
     if (fullscreen_->type == AdType::Rewarded && !fullscreen_->rewarded)
         view.rewardSecondsLeft = std::max(0.f, timings_.rewardSeconds - fullscreen_->onScreen);
     return view;
+}
+
+bool TestAdNetwork::PressAd(AdType type) {
+    const bool onScreen = type == AdType::Banner ? bannerVisible_ : (fullscreen_ && fullscreen_->type == type);
+    if (!onScreen) return false;
+    Queue(type, AdEventKind::Clicked);
+    return true;
 }
 
 bool TestAdNetwork::PressCloseButton() {
@@ -313,6 +325,11 @@ void TestAdNetwork::FinishLoad(AdType type) {
         slot.failNextLoad.reset();
     } else if (!slot.fill) {
         error = "No fill";
+    }
+    slot.houseAd = false;
+    if (error == "No fill" && type == AdType::Interstitial && lastPage_ && !lastPage_->destinationURL.empty()) {
+        slot.houseAd = true;
+        error.clear();
     }
     if (!error.empty()) {
         slot.state = LoadState::Empty;

@@ -11,6 +11,10 @@
 // Hidden. Every event is queued and delivered from the frame loop (the Input slot), so handlers
 // always run on the main thread and never inside Show or Load.
 //
+// The last-page content (SetLastPageContent) is the stand-in's house ad: while an interstitial has
+// no fill, a load succeeds with the house ad instead, drawn with its headline; a scripted failure
+// still fails.
+//
 // Tests script the fill and failures: SetFillForTests(Interstitial, false) makes every later load of
 // that kind fail with "No fill"; FailNextLoadForTests / FailNextShowForTests fail one attempt.
 // Initialising succeeds on Android, iPhone and Editor platforms only (a desktop player has no ad
@@ -44,6 +48,8 @@ struct TestFullscreenAdView {
     AdType type = AdType::Interstitial;
     float secondsOnScreen = 0.f;
     float rewardSecondsLeft = 0.f;  // rewarded only; 0 once earned
+    bool houseAd = false;           // the last-page content instead of a test ad
+    std::string headline;           // house ad only
 };
 
 class TestAdNetwork : public AdNetwork {
@@ -85,6 +91,9 @@ public:
     TestFullscreenAdView fullscreenAd() const;
     // The player pressed the full-screen ad's close button; false when no such ad is up.
     bool PressCloseButton();
+    // A press on the visible ad of that kind (not on its close button): queues Clicked. False when
+    // no such ad is on screen.
+    bool PressAd(AdType type);
 
     // --- scripting for tests ---
     void SetFillForTests(AdType type, bool fill);
@@ -115,11 +124,13 @@ private:
         std::optional<std::string> failNextLoad;
         std::optional<std::string> failNextShow;
         bool everShown = false;
+        bool houseAd = false;  // what is loaded is the last-page content
     };
     struct Fullscreen {
         AdType type;
         float onScreen = 0.f;
         bool rewarded = false;  // Completed already sent
+        bool houseAd = false;
     };
 
     Slot& SlotOf(AdType type) { return slots_[static_cast<std::size_t>(type)]; }

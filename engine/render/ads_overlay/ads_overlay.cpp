@@ -86,9 +86,18 @@ void DrawFullscreen(RenderDevice& device, const TestAdNetwork& network, const Te
     DrawRect(device, White(), {0.f, 0.f, w, h}, kFullscreenColor);
     const float big = std::max(2.f, std::floor(std::min(w, h) * 0.12f / PixelFont::kGlyphHeight));
     const float small = std::max(1.f, std::floor(big * 0.4f));
-    DrawLabel(device, "TEST AD", w * 0.5f, h * 0.58f, big);
+    if (ad.houseAd) {
+        // The pixel font has no lower case and few symbols: what it cannot draw becomes a blank.
+        std::string headline = ad.headline.substr(0, 28);
+        for (char& c : headline)
+            if (!PixelFont::HasGlyph(c)) c = ' ';
+        DrawLabel(device, "HOUSE AD", w * 0.5f, h * 0.58f, big);
+        DrawLabel(device, headline, w * 0.5f, h * 0.42f, small);
+    } else {
+        DrawLabel(device, "TEST AD", w * 0.5f, h * 0.58f, big);
+    }
     const bool rewarded = ad.type == AdType::Rewarded;
-    DrawLabel(device, rewarded ? "REWARDED VIDEO" : "INTERSTITIAL", w * 0.5f, h * 0.42f, small);
+    if (!ad.houseAd) DrawLabel(device, rewarded ? "REWARDED VIDEO" : "INTERSTITIAL", w * 0.5f, h * 0.42f, small);
     if (rewarded) {
         const std::string line = ad.rewardSecondsLeft > 0.f
                                      ? "REWARD IN " + std::to_string(static_cast<int>(std::ceil(ad.rewardSecondsLeft))) + " S"
@@ -140,6 +149,11 @@ void AdsOverlay::RunFrame() {
     if (ad.visible && PressedInside(fullscreenOwner->CloseButtonRect())) {
         fullscreenOwner->PressCloseButton();
         ad = fullscreenOwner->fullscreenAd();
+    } else if (ad.visible && PressedInside(Rect(0.f, 0.f, static_cast<float>(Screen::width()),
+                                                    static_cast<float>(Screen::height())))) {
+        fullscreenOwner->PressAd(ad.type);
+    } else if (network->isBannerVisible() && PressedInside(network->BannerRect())) {
+        network->PressAd(AdType::Banner);
     }
     if (!ad.visible && !network->isBannerVisible()) return;
     RenderDevice& device = FrameRenderer::device();

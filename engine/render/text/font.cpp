@@ -50,6 +50,8 @@ std::vector<std::string> DefaultFallbacks() {
              "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
              "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
              "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+             // Devanagari (the Hindi language name on the settings screen).
+             "/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf",
          }) {
         if (IsFile(path)) found.emplace_back(path);
     }

@@ -13,7 +13,8 @@
 // placeholder box (layout still works: sizes come from the requested pixel size).
 //
 // Fallback: a character the font lacks is drawn from the first fallback font that has it (DejaVu
-// Sans, then CJK fonts: WenQuanYi Zen Hei, Noto Sans CJK), else as a placeholder box.
+// Sans, then CJK fonts: WenQuanYi Zen Hei, Noto Sans CJK, then
+// Lohit Devanagari), else as a placeholder box.
 // Bold uses the family's bold file where there is one (DejaVu), else synthetic bold.
 //
 // Sizes are pixels per em at the drawn scale. Fonts are shared and live for the process; each

@@ -149,6 +149,22 @@ TEST_F(BodiesTest, ImpulseChangesVelocityByImpulseOverMass) {
     EXPECT_NEAR(body.velocity().x, 2.2f, 1e-4f);
 }
 
+TEST_F(BodiesTest, ABodyTurnedDynamicTakesAnImpulseInTheSameFrame) {
+    // With and without a collider: the mass is ours from the moment the type changes.
+    for (bool withCollider : {false, true}) {
+        GameObject& go = GameObject::Create("Stage");
+        Rigidbody2D& body = go.AddComponent<Rigidbody2D>(BodyDef{.type = BodyType::Kinematic, .gravityScale = 0.f, .mass = 2.f});
+        if (withCollider) go.AddComponent<BoxCollider2D>(Vector2(3.f, 3.f));
+        harness.Step();
+        body.SetBodyType(BodyType::Dynamic);
+        body.AddForce({-5.f, 0.f}, ForceMode2D::Impulse);
+        EXPECT_NEAR(body.velocity().x, -2.5f, 1e-4f) << withCollider;
+        harness.Step();
+        EXPECT_NEAR(body.velocity().x, -2.5f, 1e-4f) << withCollider;
+        EXPECT_LT(go.transform().position().x, 0.f) << withCollider;
+    }
+}
+
 TEST_F(BodiesTest, NonFiniteValuesAreRefusedWithAnError) {
     GameObject& go = GameObject::Create("Body");
     Rigidbody2D& body = go.AddComponent<Rigidbody2D>(BodyDef{.velocity = {1.f, 0.f}, .gravityScale = 0.f});

@@ -271,6 +271,30 @@ TEST_F(AdsOverlayTest, CloseButtonTapClosesTheFullscreenAdAndTapsElsewhereDoNot)
     EXPECT_EQ(Kinds(AdType::Interstitial).back().kind, AdEventKind::Closed);
 }
 
+TEST_F(AdsOverlayTest, APressOnTheAdItselfIsAClick) {
+    InitAndLoad();
+    EXPECT_FALSE(network->PressAd(AdType::Interstitial));  // nothing on screen
+    ASSERT_TRUE(network->Show(AdType::Interstitial));
+    h.Step(2);
+    const engine::Rect close = network->CloseButtonRect();
+    h.Tap({close.x - 40.f, close.y - 40.f});
+    h.Step();
+    EXPECT_TRUE(network->isFullscreenAdVisible());
+    ASSERT_FALSE(Kinds(AdType::Interstitial).empty());
+    EXPECT_EQ(Kinds(AdType::Interstitial).back().kind, AdEventKind::Clicked);
+    network->PressCloseButton();
+    h.Step();
+
+    network->Show(AdType::Banner);
+    ASSERT_TRUE(h.RunUntil([&] { return network->isBannerVisible(); }, 1.f));
+    const engine::Rect banner = network->BannerRect();
+    h.Tap({banner.x + banner.width / 2.f, banner.y + banner.height / 2.f});
+    h.Step();
+    ASSERT_FALSE(Kinds(AdType::Banner).empty());
+    EXPECT_EQ(Kinds(AdType::Banner).back().kind, AdEventKind::Clicked);
+    EXPECT_EQ(engine::AdEventKindName(AdEventKind::Clicked), "Clicked");
+}
+
 TEST_F(AdsOverlayTest, BannerStripAndFullscreenAdAreDrawnOverTheFrame) {
     ASSERT_TRUE(network->Initialize({}).ok());
     network->SetBannerPosition(engine::AdPosition::BottomLeft);

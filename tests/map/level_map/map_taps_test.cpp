@@ -158,3 +158,30 @@ TEST_F(MapTest, TheUnlockKeyWorksOnlyInDebugBuilds) {
 
 }  // namespace
 }  // namespace map_test
+
+namespace map_test {
+namespace {
+
+TEST_F(MapTest, TheBackKeyLeadsToTheMainMenu) {
+    Open();
+    h.Key(engine::KeyCode::Escape);
+    h.Step();
+    EXPECT_EQ(TransitionTarget(), "MainMenu");
+}
+
+TEST_F(MapTest, StarsAreNeverShownPastTheStarsALevelHas) {
+    StoreStars(Scenes::Minigame6, 3);
+    Open();
+    MapItem& level = Level(Scenes::Minigame6);
+    ASSERT_EQ(level.list_stars.size(), 3u);
+    level.list_stars.resize(1);  // a level drawn with a single star
+    h.ClearLogs();
+    level.ShowStarsImmediate(3);
+    level.StartRoutine(level.ShowStarsOpen(3));
+    h.RunFor(1.f);
+    EXPECT_EQ(ActiveStars(level), 1);
+    EXPECT_TRUE(h.HasLog(engine::LogLevel::Error, "has 1 stars to show, not 3"));
+}
+
+}  // namespace
+}  // namespace map_test

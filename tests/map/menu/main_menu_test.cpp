@@ -27,7 +27,13 @@
 #include "framework/base/startup_registration.hpp"
 #include "framework/base/zorv_settings.hpp"
 #include "framework/fade/service_fade_screen.hpp"
+#include "framework/dialogs/dialogue_panel.hpp"
 #include "framework/localization/localization_manager.hpp"
+#include "framework/menus/quit_menu.hpp"
+#include "framework/messages/message_templates.hpp"
+#include "framework/messages/warning_panel.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
 #include "framework/scenes/scene_loader_base.hpp"
 #include "map/game_map_stand_in.hpp"
 #include "map/main_menu_controller.hpp"
@@ -233,3 +239,40 @@ TEST_F(MainMenuTest, TheMenuShowsItsSkyPlanetHillRocketAndPlayAndTheDepartureWit
 }
 
 }  // namespace
+
+// The settings (with the language) open from the gear at the top right and close again; Escape
+// asks whether to quit, and a second Escape takes the question back.
+TEST_F(MainMenuTest, TheGearOpensTheSettingsAndEscapeAsksWhetherToQuit) {
+    Zorv::RegisterMessageTemplates();
+    Open();
+    h.RunFor(0.6f);
+    auto centre = [](const char* path) {
+        engine::GameObject* object = engine::testing::Harness::FindByPath(path);
+        EXPECT_NE(object, nullptr) << path;
+        if (!object) return engine::Vector2{};
+        auto corners = dynamic_cast<engine::RectTransform&>(object->transform()).GetWorldCorners();
+        return engine::Vector2{(corners[0].x + corners[2].x) / 2.f, (corners[0].y + corners[2].y) / 2.f};
+    };
+    auto* settings = engine::testing::Harness::FindByPath("Canvas/Settings")->GetComponent<Zorv::DialoguePanel>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(settings->isVisible());
+    h.Tap(centre("Canvas/SettingsButton"));
+    h.RunFor(0.3f);
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_NE(engine::testing::Harness::FindByPath("Canvas/Settings/Panel/Language/LanguageButton"), nullptr);
+    h.Tap(centre("Canvas/Settings/Panel/Close"));
+    h.RunFor(0.3f);
+    EXPECT_FALSE(settings->isVisible());
+
+    auto* quit = engine::testing::Harness::FindByPath("Canvas")->GetComponent<Zorv::QuitMenu>();
+    ASSERT_NE(quit, nullptr);
+    h.Key(engine::KeyCode::Escape);
+    h.RunFor(0.6f);
+    ASSERT_TRUE(quit->panel);
+    EXPECT_EQ(quit->panel->warning_text->text, "Do you want to quit ?");
+    h.Key(engine::KeyCode::Escape);
+    h.RunFor(0.8f);
+    EXPECT_FALSE(quit->panel);
+    EXPECT_FALSE(h.world().quitRequested());
+    ExpectNoErrors();
+}

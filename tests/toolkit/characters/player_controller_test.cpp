@@ -5,10 +5,13 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
+#include "engine/physics/box_collider2d.hpp"
 #include "engine/render/animation/animation_clip.hpp"
 #include "engine/render/animation/animator.hpp"
 #include "engine/render/animation/animator_controller.hpp"
@@ -228,6 +231,21 @@ TEST_F(WalkTest, OtherCharactersChangeTheirAnimationSpeed) {
     EXPECT_NE(animator.speed, first);
     EXPECT_GE(animator.speed, 0.6f);
     EXPECT_LE(animator.speed, 1.5f);
+}
+
+TEST_F(WalkTest, ATriggerEnteringTheCharacterIsReported) {
+    player->gameObject().AddComponent<engine::BoxCollider2D>(Vector2{1.f, 1.f}, Vector2{}, true);
+    GameObject& door = GameObject::Create("Door");
+    door.transform().SetPosition({5.f, 0.f, 0.f});
+    door.AddComponent<engine::BoxCollider2D>(Vector2{1.f, 1.f}, Vector2{}, true);
+    std::vector<std::string> hits;
+    engine::Delegate<void(PlayerController&, engine::Collider2D&)> handler(
+        "hits", [&hits](PlayerController& p, engine::Collider2D& c) { hits.push_back(p.name() + " " + c.name()); });
+    PlayerController::OnTriggerHit += handler;
+    player->Walk(5.f);
+    h.RunFor(1.5f);
+    PlayerController::OnTriggerHit -= handler;
+    EXPECT_EQ(hits, std::vector<std::string>{"Astronaut Door"});
 }
 
 TEST_F(WalkTest, CompanionsAndTheActivityEvent) {

@@ -7,6 +7,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/lines/line_renderer.hpp"
+#include "engine/render/lines/trail_renderer.hpp"
 #include "engine/testing/harness.hpp"
 #include "toolkit/demonstration_components.hpp"
 #include "toolkit/effects/cloud.hpp"
@@ -106,6 +107,30 @@ TEST(EffectsDemo, EverythingMovesAndTheCloudsComeAndGo) {
     EXPECT_NEAR(cloud->transform().localPosition().y, 0.f, 1e-3f);  // shown, at its place
     h.RunFor(kEffectsCloudsEvery);
     EXPECT_LT(cloud->transform().localPosition().y, -600.f);  // sunk out of view again
+    EXPECT_EQ(h.CountLogs(engine::LogLevel::Error), 0);
+    engine::Screen::ResetForTests();
+}
+
+TEST(EffectsDemo, CometsFlyWithTrailsSparklesBurstAndThePathIsPainted) {
+    engine::Screen::SetSize(1280, 720);
+    RegisterEffectsDemo();
+    engine::testing::Harness h;
+    h.Start("EffectsDemo");
+    h.Step(2);
+    GameObject* comet = GameObject::Find("CometTemplate (Clone)");
+    ASSERT_NE(comet, nullptr);
+    EXPECT_NE(GameObject::Find("SparkleTemplate (Clone)"), nullptr);
+    const Vector3 from = comet->transform().position();
+    h.RunFor(1.f);
+    EXPECT_GT((comet->transform().position() - from).magnitude(), 1.f);
+    EXPECT_GT(comet->GetComponent<engine::TrailRenderer>()->positionCount(), 3);
+    h.RunFor(kEffectsCometSeconds);
+    EXPECT_NEAR(comet->transform().position().x, 9.5f, 1e-3f);  // stays at the end of its trajectory
+    // The sparkle removed itself once played out; the pen painted the whole path.
+    EXPECT_EQ(GameObject::Find("SparkleTemplate (Clone)"), nullptr);
+    GameObject* pen = GameObject::Find("PenTemplate (Clone)");
+    ASSERT_NE(pen, nullptr);
+    EXPECT_NEAR(pen->transform().position().x, -1.7f, 1e-3f);
     EXPECT_EQ(h.CountLogs(engine::LogLevel::Error), 0);
     engine::Screen::ResetForTests();
 }

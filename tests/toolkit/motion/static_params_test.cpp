@@ -12,11 +12,14 @@
 #include "engine/core/random.hpp"
 #include "engine/core/templates.hpp"
 #include "engine/core/world.hpp"
+#include "engine/platform/screen.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/testing/harness.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/image.hpp"
 #include "toolkit/data_components.hpp"
+#include "toolkit/effects/fireworks_template.hpp"
 #include "toolkit/motion/static_params.hpp"
 #include "toolkit/motion/transform_item.hpp"
 #include "toolkit/motion/tween_helper.hpp"
@@ -125,6 +128,22 @@ TEST_F(StaticParamsTest, AWaitEndsWhenItsObjectIsDeactivatedDestroyedOrStopped) 
     }
 }
 
+TEST_F(StaticParamsTest, MissingObjectsOrTargetsEndTheWaitAndMoveNothing) {
+    GameObject& go = At("Go", {1.f, 2.f, 0.f});
+    go.transform().SetLocalEulerAngles({0.f, 0.f, 30.f});
+    const auto turn = host->StartRoutine(StaticParams::Rotate(go.transform(), engine::Ref<engine::Transform>(), 1.f));
+    const auto grow = host->StartRoutine(StaticParams::Scale(go.transform(), engine::Ref<engine::Transform>(), 1.f));
+    h.ClearLogs();
+    const auto move = host->StartRoutine(StaticParams::MoveToCorrectPlace(nullptr, go.transform(), 1.f));
+    EXPECT_TRUE(h.HasLog(engine::LogLevel::Error, "MoveToCorrectPlace: the object to animate is missing"));
+    h.Step(2);
+    EXPECT_FALSE(turn.IsRunning());
+    EXPECT_FALSE(grow.IsRunning());
+    EXPECT_FALSE(move.IsRunning());
+    EXPECT_NEAR(go.transform().eulerAngles().z, 30.f, 1e-3f);
+    EXPECT_FLOAT_EQ(go.transform().localScale().x, 1.f);
+}
+
 TEST_F(StaticParamsTest, AlphaFadeHoldsLimitedSpritesAtTheirCeiling) {
     GameObject& go = At("Go", {});
     auto& plain = SpriteOn(go, "Plain", 0.f);
@@ -203,10 +222,25 @@ TEST_F(StaticParamsTest, SettersAndSafeKills) {
     EXPECT_FLOAT_EQ(go.transform().position().x, x);
 }
 
-TEST_F(StaticParamsTest, FireworksWithoutATemplateLogAndMakeNothing) {
+TEST_F(StaticParamsTest, FireworksPopAtTheScreenCentreAndNeedTheirTemplate) {
     h.ClearLogs();
     StaticParams::PushEffectFireworks();
     EXPECT_TRUE(h.HasLog(engine::LogLevel::Error, "Effects/EffectsFireworks"));
+
+    RegisterFireworksTemplate();
+    StaticParams::PushEffectFireworks();
+    EXPECT_TRUE(h.HasLog(engine::LogLevel::Error, "no main camera"));
+    engine::Screen::SetSize(1280, 720);
+    GameObject& cam = At("Main Camera", {3.f, 1.f, -10.f});
+    cam.tag = "MainCamera";
+    cam.AddComponent<engine::Camera>().SetOrthographicSize(5.f);
+    StaticParams::PushEffectFireworks();
+    GameObject* copy = GameObject::Find("EffectsFireworks (Clone)");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NEAR(copy->transform().position().x, 3.f, 1e-4f);
+    EXPECT_NEAR(copy->transform().position().y, 1.f, 1e-4f);
+    EXPECT_NEAR(copy->transform().position().z, 0.f, 1e-4f);
+    engine::Screen::ResetForTests();
 }
 
 }  // namespace

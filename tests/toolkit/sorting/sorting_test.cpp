@@ -160,6 +160,24 @@ TEST_F(SortingTest, ZeroResortRanksDefaultOrdersDensely) {
     EXPECT_TRUE(h.HasLog(engine::LogLevel::Info, "LayerWorker-->> Элемент по имени не найден"));
 }
 
+TEST_F(SortingTest, RenderersAddedLaterAreRecordedOnAskingAndAnEmptySceneIsFine) {
+    controller->ManualLayerRefresh();  // nothing listed yet
+    EXPECT_EQ(controller->GetMaxOrder(), 0);
+    LayerElement& crate = Element("Crate", 0.f, 1);
+    Element("Above", 2.f);
+    h.Step(1);
+    auto& lid = GameObject::Create("Lid", &crate.transform()).AddComponent<engine::SpriteRenderer>();
+    lid.sortingOrder = 5;
+    controller->ManualLayerRefresh();
+    EXPECT_EQ(lid.sortingOrder, 5);  // not recorded: left alone
+    controller->RefreshAllLists_AddNewItems();
+    EXPECT_EQ(lid.sortingOrder, 105);
+    EXPECT_EQ(crate.GetDefaultOrderOf("Lid"), 5);
+    crate.SetSortLayer(1);
+    controller->ManualLayerRefresh();
+    EXPECT_EQ(Order(crate), 101);  // band 1 after the one band-0 element, whatever the heights
+}
+
 TEST_F(SortingTest, NegativeBandsAreNeverVisited) {
     LayerElement& a = Element("A", 0.f, 4);
     LayerElement& b = Element("B", 1.f, 6);
