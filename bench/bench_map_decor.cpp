@@ -24,6 +24,7 @@
 #include "engine/testing/harness.hpp"
 #include "map/decor/map_cars.hpp"
 #include "map/decor/map_meteors.hpp"
+#include "map/game_map_scene.hpp"
 
 namespace {
 
@@ -31,14 +32,16 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-void BM_MapStayDecorated60s(benchmark::State& state) {
+void Stay(benchmark::State& state, bool decorated) {
     static const bool registered = [] {
         engine::Log::SetEcho(false);
         app::RegisterEverything();
         return true;
     }();
     (void)registered;
+    static const GameMap::DecorationsBuilder saved = GameMap::DecorationsBuilder(GameMap::CurrentDecorationsBuilder());
     engine::Screen::SetSize(1280, 720);
+    GameMap::SetDecorationsBuilder(decorated ? saved : nullptr);
     for (auto _ : state) {
         engine::testing::Harness h;
         app::InstallFrameSystemsNow();
@@ -87,12 +90,19 @@ void BM_MapStayDecorated60s(benchmark::State& state) {
         state.counters["heaviest_ms"] = sorted.back();
         state.counters["median_ms"] = sorted[sorted.size() / 2];
         state.counters["heaviest_after_first_ms"] = *std::max_element(frames.begin() + 1, frames.end());
+        state.counters["heaviest_at_frame"] =
+            static_cast<double>(std::max_element(frames.begin(), frames.end()) - frames.begin());
+        state.counters["frames_over_4ms"] = static_cast<double>(std::count_if(frames.begin(), frames.end(), [](double f) { return f > 4.0; }));
         state.counters["most_cars"] = static_cast<double>(mostCars);
         state.counters["most_meteors"] = static_cast<double>(mostMeteors);
         state.counters["explosion_frames"] = explosions;
     }
 }
+void BM_MapStayDecorated60s(benchmark::State& state) { Stay(state, true); }
+// The same stay on the map without its decorations, for comparison.
+void BM_MapStayUndecorated60s(benchmark::State& state) { Stay(state, false); }
 BENCHMARK(BM_MapStayDecorated60s)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MapStayUndecorated60s)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

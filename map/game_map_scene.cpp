@@ -351,6 +351,7 @@ void BuildGameMap(engine::Scene) {
 
 // --- map decorations ---
 void SetDecorationsBuilder(DecorationsBuilder builder) { gDecorations = builder; }
+DecorationsBuilder CurrentDecorationsBuilder() { return gDecorations; }
 // --- end map decorations ---
 
 void RegisterGameMap() {

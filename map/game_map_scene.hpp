@@ -34,6 +34,7 @@ void RegisterGameMap();
 // Called at the end of every build of "GameMap" with its two empty decoration roots, when set.
 using DecorationsBuilder = void (*)(engine::Transform& ground, engine::Transform& space);
 void SetDecorationsBuilder(DecorationsBuilder builder);
+DecorationsBuilder CurrentDecorationsBuilder();
 // --- end map decorations ---
 
 }  // namespace GameMap
