@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <future>
 #include <thread>
 #include <tuple>
 #include <unordered_map>
@@ -29,6 +30,15 @@ constexpr std::size_t kDefaultRasterBudget = std::size_t{128} << 20;
 // A source that needed rasters of new sizes on two of this many earlier frames is changing size
 // (an animated scale): it is rasterized at stepped sizes and drawn scaled until it settles.
 constexpr long long kChurnFrames = 30;
+// Pixels of new rasters and scaled copies a frame makes beyond its first one. A camera zoom changes
+// the size of every picture at once: while a picture's size keeps changing it is drawn from a raster
+// it already has, and once it settles the new rasters are made a share per frame.
+constexpr long long kRasterPixelsPerFrame = 1 << 16;
+// A larger raster is made on a worker thread, due this many frames later per share of its pixels
+// (at most kMaxRasterDelay), and at most kInstallPixelsPerFrame of them are put in place a frame.
+constexpr long long kWorkerPixelsPerFrame = 1 << 16;
+constexpr long long kMaxRasterDelay = 30;
+constexpr long long kInstallPixelsPerFrame = 1 << 20;
 
 int ClampRaster(int size) { return std::clamp(size, 1, kMaxRaster); }
 
@@ -238,6 +248,12 @@ public:
     }
 
     ~SdlRenderDevice() override {
+        for (Pending& p : pending_) {
+            Raster r = p.raster.get();
+            if (r.surface) SDL_FreeSurface(r.surface);
+            if (r.premultiplied) pixman_image_unref(r.premultiplied);
+        }
+        pending_.clear();
         ReleaseTextures();
         if (compositor_) pixman_image_unref(compositor_);
         if (offscreen_) {
@@ -248,6 +264,8 @@ public:
 
     void BeginFrame(int width, int height) override {
         ++frame_;
+        rasterPixels_ = 0;
+        InstallFinished();
         if (offscreen_ && (!surface_ || surface_->w != width || surface_->h != height)) ResizeOffscreen(width, height);
         if (!offscreen_ && renderer_) {
             int w = 0, h = 0;
@@ -463,6 +481,9 @@ private:
     struct Churn {
         std::array<long long, 3> frames{-1, -1, -1};
         bool stepped = false;  // drawn from a stepped raster lately
+        // The size last asked for: asking again for the same one (drawn meanwhile from another) is no change.
+        int wantedW = -1;
+        int wantedH = -1;
     };
 
     void SetModulation(CachedTexture& entry, SDL_Color color) {
@@ -488,9 +509,15 @@ private:
         return earlier >= 2;
     }
 
-    void NoteNewSize(std::uint64_t id) {
+    void NoteNewSize(std::uint64_t id, int width = -1, int height = -1) {
         if (preparing_) return;
-        auto& frames = churn_[id].frames;
+        Churn& churn = churn_[id];
+        if (width >= 0) {
+            if (churn.wantedW == width && churn.wantedH == height) return;
+            churn.wantedW = width;
+            churn.wantedH = height;
+        }
+        auto& frames = churn.frames;
         if (frames[0] == frame_) return;
         frames = {frame_, frames[0], frames[1]};
     }
@@ -521,6 +548,7 @@ private:
     }
 
     CachedTexture* TextureFor(const QuadDraw& quad, const Upright* upright) {
+        standIn_ = false;
         const Texture2D& source = *quad.texture;
         if (auto it = churn_.find(source.id()); it != churn_.end() && !preparing_) {
             // A size that stopped changing starts afresh: its exact raster is not a change.
@@ -538,12 +566,114 @@ private:
         entry->lastUsed = frame_;
         if (entry->texture && entry->version == source.version()) return entry;
         const bool resized = !entry->texture;
+        const long long pixels = static_cast<long long>(std::get<1>(key)) * std::get<2>(key);
+        if (resized && source.isVector() && !preparing_ && !plain_) {
+            const bool changing = Changing(source.id());
+            const bool large = pixels > kRasterPixelsPerFrame;
+            const bool over = OverFrameBudget(pixels) || large;
+            CachedTexture* other = changing || over ? StandIn(key, source.version()) : nullptr;
+            // A settled picture larger than a frame's share is rasterized on a worker meanwhile.
+            if (other && large && !changing) RasterizeLater(key, source, pixels);
+            // Magnified by more than a quarter it would blur: made now, unless the frame's share is spent.
+            if (other && !over &&
+                (other->width * 5 < std::get<1>(key) * 4 || other->height * 5 < std::get<2>(key) * 4)) {
+                other = nullptr;
+            }
+            NoteNewSize(source.id(), std::get<1>(key), std::get<2>(key));
+            if (other) {
+                cache_.erase(key);
+                lastEntry_ = nullptr;
+                other->lastUsed = frame_;
+                standIn_ = true;
+                return other;
+            }
+        }
+        if (!preparing_) rasterPixels_ += pixels;
         Raster raster = MakeRaster(&source, source.isVector() ? &source.vectorSource() : nullptr, std::get<1>(key),
                                    std::get<2>(key), quad.silhouette);
         if (!Install(*entry, raster, source.version())) return nullptr;
-        if (resized && source.isVector()) NoteNewSize(source.id());
+        if (resized && source.isVector()) NoteNewSize(source.id(), std::get<1>(key), std::get<2>(key));
         EnforceBudget();
         return entry;
+    }
+
+    // A raster made on a worker thread, due on a fixed frame (so frames stay the same run to run).
+    struct Pending {
+        Key key;
+        std::uint32_t version;
+        long long dueFrame;
+        std::future<Raster> raster;
+    };
+
+    void RasterizeLater(const Key& key, const Texture2D& source, long long pixels) {
+        for (const Pending& p : pending_)
+            if (p.key == key) return;
+        const bool premultiply = compositor_ && !plain_;
+        pending_.push_back(Pending{
+            key, source.version(), frame_ + std::clamp<long long>(pixels / kWorkerPixelsPerFrame, 1, kMaxRasterDelay),
+            std::async(std::launch::async, [svg = source.vectorSource(), key, premultiply] {
+                Raster r = MakeRaster(nullptr, &svg, std::get<1>(key), std::get<2>(key), std::get<3>(key));
+                if (premultiply && r.surface && !r.uniform) r.premultiplied = Premultiplied(r.surface);
+                return r;
+            })});
+    }
+
+    void InstallFinished() {
+        long long installed = 0;
+        for (auto it = pending_.begin(); it != pending_.end();) {
+            const long long pixels = static_cast<long long>(std::get<1>(it->key)) * std::get<2>(it->key);
+            if (it->dueFrame > frame_ || (installed > 0 && installed + pixels > kInstallPixelsPerFrame)) {
+                ++it;
+                continue;
+            }
+            installed += pixels;
+            Raster raster = it->raster.get();
+            CachedTexture& entry = cache_[it->key];
+            entry.lastUsed = frame_;
+            if (!entry.texture && Install(entry, raster, it->version)) {
+                EnforceBudget();
+            } else {
+                if (raster.surface) SDL_FreeSurface(raster.surface);
+                if (raster.premultiplied) pixman_image_unref(raster.premultiplied);
+                if (!entry.texture) cache_.erase(it->key);
+            }
+            lastEntry_ = nullptr;
+            it = pending_.erase(it);
+        }
+    }
+
+    // True when making `pixels` more would pass this frame's share (the frame's first one is always
+    // made; preparing a scene and the plain path have no share).
+    bool OverFrameBudget(long long pixels) const {
+        return !preparing_ && !plain_ && rasterPixels_ > 0 && rasterPixels_ + pixels > kRasterPixelsPerFrame;
+    }
+
+    // A raster of the same picture at another size to draw from meanwhile: the smallest at least
+    // as large as `wanted`, else the largest. Null when the picture has none.
+    CachedTexture* StandIn(const Key& wanted, std::uint32_t version) {
+        const std::uint64_t id = std::get<0>(wanted);
+        CachedTexture* best = nullptr;
+        int bestW = 0, bestH = 0;
+        bool bestCovers = false;
+        for (auto it = cache_.lower_bound(Key{id, 0, 0, false, 0, 0, 0, 0, 0, 0, 0});
+             it != cache_.end() && std::get<0>(it->first) == id; ++it) {
+            const Key& k = it->first;
+            const bool whole = std::get<4>(k) == 0 && std::get<5>(k) == 0 && std::get<6>(k) == 0 &&
+                               std::get<7>(k) == 0 && std::get<8>(k) == 0 && std::get<9>(k) == 0 && std::get<10>(k) == 0;
+            if (!whole || std::get<3>(k) != std::get<3>(wanted) || !it->second.texture || it->second.version != version)
+                continue;
+            const int w = std::get<1>(k), h = std::get<2>(k);
+            const bool covers = w >= std::get<1>(wanted) && h >= std::get<2>(wanted);
+            const bool better = !best || (covers && (!bestCovers || w * h < bestW * bestH)) ||
+                                (!covers && !bestCovers && w * h > bestW * bestH);
+            if (better) {
+                best = &it->second;
+                bestW = w;
+                bestH = h;
+                bestCovers = covers;
+            }
+        }
+        return best;
     }
 
     // Puts a raster into a cache entry as a texture (the entry's old one goes); false on failure.
@@ -636,11 +766,20 @@ private:
     // each frame takes the plain unscaled copy (SDL's modulated copy is several times slower). None
     // while the source changes size (it would be made again every frame).
     CachedTexture* DerivedFor(CachedTexture& base, const QuadDraw& quad, const SDL_Rect& src, const Upright& u, SDL_Color tint) {
-        if (!NeedsDerived(base, quad, src, u, tint)) return nullptr;
+        if (standIn_ || !NeedsDerived(base, quad, src, u, tint)) return nullptr;
         const Key key = DerivedKey(quad, src, u, tint);
+        auto found = cache_.find(key);
+        if (found != cache_.end() && found->second.texture && found->second.version == base.version) {
+            found->second.lastUsed = frame_;
+            return &found->second;
+        }
+        // Over the frame's share the picture is drawn scaled and tinted as it is, and copied later.
+        const long long pixels = static_cast<long long>(u.width()) * u.height();
+        if ((found == cache_.end() || !found->second.texture) && (OverFrameBudget(pixels) || pixels > kRasterPixelsPerFrame))
+            return nullptr;
+        if (!preparing_) rasterPixels_ += pixels;
         CachedTexture& entry = cache_[key];
         entry.lastUsed = frame_;
-        if (entry.texture && entry.version == base.version) return &entry;
         const bool fresh = !entry.texture;
         Raster raster = MakeDerived(base.pixels, src, u.width(), u.height(), tint);
         if (!Install(entry, raster, base.version)) {
@@ -913,6 +1052,9 @@ private:
     std::size_t budget_ = kDefaultRasterBudget;
     std::size_t bytes_ = 0;
     long long made_ = 0;
+    long long rasterPixels_ = 0;  // made this frame (see kRasterPixelsPerFrame)
+    bool standIn_ = false;        // the last TextureFor answered with a raster of another size
+    std::vector<Pending> pending_;
     std::map<Key, CachedTexture> cache_;
     std::unordered_map<std::uint64_t, Churn> churn_;
     std::vector<QuadDraw> prepared_;

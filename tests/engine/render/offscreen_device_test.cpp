@@ -139,19 +139,20 @@ TEST(OffscreenDevice, AGrowingSpriteUsesSteppedRastersUntilItSettles) {
         device->DrawQuad(Quad(*disc, 0.f, 0.f, static_cast<float>(size), static_cast<float>(size)));
         device->EndFrame();
     };
-    // 100 .. 129 px over frames 1 to 30: 100 and 101 exactly; from the third new size on, steps of
-    // eight per doubling: 108 (for 102-107, frame 3), 118 (108-117, frame 9), 128 (118-128,
-    // frame 19), 140 (129, frame 30).
+    // 100 .. 129 px over frames 1 to 30: 100 and 101 exactly; from the third new size on the size
+    // is changing and the sprite is drawn from the 101 px raster while that is magnified by at most
+    // a quarter (steps 108 and 118 of eight per doubling); the 128 px step (for 118-128, frame 19)
+    // would magnify it more, so that one is made; 140 (129, frame 30) is drawn from 128.
     for (int i = 0; i < 30; ++i) frame(100 + i);
-    EXPECT_EQ(device->rastersMade(), 6);
-    // Held at 129 px: drawn from the 140 px step while two of the new sizes lie within the last 30
+    EXPECT_EQ(device->rastersMade(), 3);
+    // Held at 129 px: drawn from the 128 px step while two of the new sizes lie within the last 30
     // frames; on frame 50 only frame 30's does, and the sprite settles at exactly 129 px.
     for (int i = 0; i < 19; ++i) frame(129);
-    EXPECT_EQ(device->rastersMade(), 6);
+    EXPECT_EQ(device->rastersMade(), 3);
     frame(129);
-    EXPECT_EQ(device->rastersMade(), 7);
+    EXPECT_EQ(device->rastersMade(), 4);
     for (int i = 0; i < 10; ++i) frame(129);
-    EXPECT_EQ(device->rastersMade(), 7);
+    EXPECT_EQ(device->rastersMade(), 4);
 }
 
 // While its size animates, a picture is drawn from a larger stepped raster scaled down; the
@@ -183,6 +184,65 @@ TEST(OffscreenDevice, ASteppedRasterDrawnScaledMatchesThePlainPath) {
         EXPECT_GT(inside.r, alpha == 1.f ? 220 : 120) << alpha;
         ExpectNear(a.At(2, 2), Color32(26, 51, 77, 255), 1, "background");
     }
+}
+
+// A camera zoom changes every picture's size at once. While sizes change, pictures are drawn from
+// the rasters they have; once they settle, the new rasters come a share of pixels per frame, and one
+// larger than a share is made on a worker and put in place on a fixed later frame.
+TEST(OffscreenDevice, AZoomMakesNoRastersWhileItMovesAndSpreadsThemOnceItSettles) {
+    auto small = Disc();
+    auto large = Disc();  // a source of its own
+    constexpr int kScreen = 1024;
+    auto device = CreateOffscreenRenderDevice(kScreen, kScreen);
+    auto quads = [&](float size, float largeSize) {
+        std::vector<QuadDraw> q;
+        for (int i = 0; i < 6; ++i) q.push_back(Quad(*small, i * 160.f, 700.f, size, size));
+        q.push_back(Quad(*large, 0.f, 0.f, largeSize, largeSize));
+        return q;
+    };
+    auto draw = [&](RenderDevice& d, const std::vector<QuadDraw>& q) {
+        d.BeginFrame(kScreen, kScreen);
+        d.Clear(Color::black());
+        for (const QuadDraw& quad : q) d.DrawQuad(quad);
+        d.EndFrame();
+    };
+    std::vector<long long> made;  // rasters made after each frame
+    // First appearance (frame 1): both made at once, there is nothing else to draw them from.
+    draw(*device, quads(150.f, 600.f));
+    made.push_back(device->rastersMade());
+    // Zooming out over frames 2-21. Frame 2: the small discs' first new size is made at once (one
+    // size change is no animation yet; their edges snap to 147 or 148 px, two rasters); the large
+    // one, over a frame's share, is drawn from its 600 px raster while its 594 px one is made on a
+    // worker, in place five frames later (frame 7). From frame 3 both are changing and drawn from
+    // what they have.
+    for (int i = 1; i <= 20; ++i) {
+        draw(*device, quads(150.f - 1.5f * i, 600.f - 6.f * i));
+        made.push_back(device->rastersMade());
+    }
+    // Held still from frame 22: each settles when its last size changes have left the churn window;
+    // the small discs are made at once (frame 40), the large one on a worker (due frame 42).
+    for (int i = 0; i < 40; ++i) {
+        draw(*device, quads(120.f, 480.f));
+        made.push_back(device->rastersMade());
+    }
+    auto at = [&made](int frame) { return made[static_cast<std::size_t>(frame - 1)]; };
+    EXPECT_EQ(at(1), 2);
+    EXPECT_EQ(at(2), 4);
+    EXPECT_EQ(at(6), 4);
+    EXPECT_EQ(at(7), 5);
+    EXPECT_EQ(at(39), 5) << "nothing made while the zoom moves or within the churn window";
+    EXPECT_EQ(at(40), 6);
+    EXPECT_EQ(at(41), 6);
+    EXPECT_EQ(at(42), 7);
+    EXPECT_EQ(at(61), 7);
+    // Settled, the frame is what the plain path draws.
+    Picture a, b;
+    ASSERT_TRUE(device->ReadPixels(a.pixels, a.width, a.height));
+    auto plain = CreateOffscreenRenderDevice(kScreen, kScreen, OffscreenPath::Plain);
+    draw(*plain, quads(120.f, 480.f));
+    ASSERT_TRUE(plain->ReadPixels(b.pixels, b.width, b.height));
+    const auto d = engine::testing::ComparePictures(a.pixels, b.pixels, kScreen, kScreen);
+    EXPECT_TRUE(d.Matches()) << d.Describe();
 }
 
 // A wholly transparent draw (a panel fading in starts at alpha 0) makes no raster.
