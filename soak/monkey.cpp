@@ -46,7 +46,7 @@ using engine::Vector2;
 
 constexpr std::size_t kHeapSlack = 64 * 1024;  // allocator rounding and lazily grown pools
 constexpr int kRepeatFrames = 300;             // frames of each alike visit that checks the heap
-constexpr int kAlikeVisits = 4;
+constexpr int kAlikeVisits = 6;
 
 std::size_t HeapInUse() {
 #ifdef STARPORT_SOAK_ASAN
@@ -234,10 +234,11 @@ int main(int argc, char** argv) {
         }
     };
 
-    // First round: every scene once for the full frames, then four times alike (one seed, fewer
-    // frames). Caches bounded by design (draw lists per camera, sprites) may rise and fall between
-    // visits; a leak rises every time, so the last two alike visits must not leave more heap than
-    // the first two did.
+    // First round: every scene once for the full frames, then six times alike (one seed, fewer
+    // frames). Caches bounded by design (draw lists per camera, sprites, the rasters the renderer
+    // keeps across visits and lets go by age) may rise and fall between visits and take a few
+    // visits to settle; a leak rises every time, so the last two alike visits must not leave more
+    // heap than the two before them did.
     const int repeatFrames = std::min(options.frames, kRepeatFrames);
     for (const std::string& scene : scenes) {
         std::size_t heap[kAlikeVisits + 1];
@@ -249,8 +250,8 @@ int main(int argc, char** argv) {
             heap[i] = HeapInUse();
             figures += (i ? ", " : "") + std::to_string(heap[i]);
         }
-        const long long before = static_cast<long long>(std::max(heap[1], heap[2]));
-        const long long after = static_cast<long long>(std::max(heap[3], heap[4]));
+        const long long before = static_cast<long long>(std::max(heap[kAlikeVisits - 3], heap[kAlikeVisits - 2]));
+        const long long after = static_cast<long long>(std::max(heap[kAlikeVisits - 1], heap[kAlikeVisits]));
         std::printf("scene %s: heap after visits %s bytes (growth %lld)\n", scene.c_str(), figures.c_str(),
                     after - before);
         if (after - before > static_cast<long long>(kHeapSlack)) {
