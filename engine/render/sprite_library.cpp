@@ -59,14 +59,16 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
 }  // namespace
 
 std::shared_ptr<Sprite> SpriteLibrary::FromSvgText(std::string_view svg, std::string_view what) {
-    SDL_Surface* surface = RasterizeSvg(svg, 0, 0);
-    if (!surface) {
+    // Sized from its header, the picture is rasterized only where it is drawn (or its pixels read).
+    int width = 0, height = 0;
+    if (SvgNaturalSize(svg, width, height)) {
+        return WholeTextureSprite(Texture2D::FromVector(std::string(svg), width, height), std::string(what));
+    }
+    auto texture = RasterizeSvgTexture(svg);
+    if (!texture) {
         Log::Error("Sprite " + std::string(what) + ": damaged SVG; drawing a placeholder");
         return nullptr;
     }
-    auto texture = SurfaceToTexture(surface);
-    SDL_FreeSurface(surface);
-    if (!texture) return nullptr;
     texture->SetVectorSource(std::string(svg));
     return WholeTextureSprite(std::move(texture), std::string(what));
 }

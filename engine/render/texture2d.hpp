@@ -11,8 +11,12 @@
 //
 // A texture loaded from an SVG also keeps its vector source: its CPU pixels are the picture at the
 // file's own size, and the renderer rasterizes the source again at the drawn size so it stays sharp.
+// Those CPU pixels are made on the first read or write of a pixel (from any thread, once), so a
+// sprite that is only drawn never pays for them.
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,13 @@ public:
 
     static constexpr int kMaxSize = 8192;
 
+    // A vector texture of a known size (the size the SVG rasterizes to at its own size) whose CPU
+    // pixels are rasterized from `svg` on first access.
+    static std::shared_ptr<Texture2D> FromVector(std::string svg, int width, int height);
+
+    Texture2D(const Texture2D&) = delete;
+    Texture2D& operator=(const Texture2D&) = delete;
+
     std::string name;
 
     int width() const { return width_; }
@@ -41,7 +52,10 @@ public:
     // Row by row from the bottom row; width() * height() entries.
     std::vector<Color> GetPixels() const;
     std::vector<Color32> GetPixels32() const;
-    const std::vector<Color32>& pixels32() const { return pixels_; }
+    const std::vector<Color32>& pixels32() const {
+        EnsurePixels();
+        return pixels_;
+    }
     // A count other than width() * height() is refused with a logged error.
     void SetPixels(const std::vector<Color>& pixels);
     void SetPixels32(const std::vector<Color32>& pixels);
@@ -56,15 +70,32 @@ public:
 
     bool isVector() const { return !vectorSource_.empty(); }
     const std::string& vectorSource() const { return vectorSource_; }
-    void SetVectorSource(std::string svgText) { vectorSource_ = std::move(svgText); }
+    void SetVectorSource(std::string svgText) {
+        EnsurePixels();
+        vectorSource_ = std::move(svgText);
+    }
+    // False while a vector texture's CPU pixels are still to be made.
+    bool hasPixels() const;
 
 private:
+    struct Deferred {
+        std::once_flag once;
+        std::atomic<bool> made{false};
+    };
+    struct VectorTag {};
+    Texture2D(VectorTag, std::string svg, int width, int height);
+
+    void EnsurePixels() const {
+        if (deferred_) std::call_once(deferred_->once, [this] { MakeVectorPixels(); });
+    }
+    void MakeVectorPixels() const;
     bool InRange(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     std::size_t IndexClamped(int x, int y) const;
 
     int width_ = 1;
     int height_ = 1;
-    std::vector<Color32> pixels_;
+    mutable std::vector<Color32> pixels_;
+    std::unique_ptr<Deferred> deferred_;  // set while the pixels come from the vector source
     std::uint32_t version_ = 1;
     std::uint64_t id_ = 0;
     std::string vectorSource_;

@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/platform/screen.hpp"
+#include "engine/render/sdl_pixels.hpp"
 #include "engine/render/sprite_library.hpp"
 #include "engine/testing/harness.hpp"
 #include "render_test_support.hpp"
@@ -61,6 +63,85 @@ TEST(SpriteLibrary, MissingSpriteLogsOnceAndGivesThePlaceholder) {
     EXPECT_EQ(first->texture()->GetPixel32(30, 0), engine::Color32(0, 0, 0, 255));
 }
 
+struct SvgHeaderCase {
+    const char* header;  // the root element and what comes before it
+    bool sizedFromHeader;
+};
+
+// The picture behind every header: a disc, a square and a thin bar, so wrong sizes or shifts show.
+std::string SvgWith(const char* header) {
+    return std::string(header) +
+           "<circle cx='30' cy='25' r='20' fill='#FF8000'/>"
+           "<rect x='5' y='50' width='40' height='30' fill='#0080FF' fill-opacity='0.5'/>"
+           "<rect x='60' y='0' width='3' height='90' fill='#20C040'/></svg>";
+}
+
+TEST(SpriteLibrary, VectorSpritesSizedFromTheHeaderMatchTheEagerRaster) {
+    const std::vector<SvgHeaderCase> cases = {
+        {"<svg xmlns='http://www.w3.org/2000/svg' width='100' height='90'>", true},
+        {"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100px\" height=\"90px\">", true},
+        {"<?xml version='1.0'?><!-- art --><svg width='100.5' height='89.25' viewBox='0 0 100 90'>", true},
+        {"<svg viewBox='0 0 100 90'>", true},
+        {"<svg viewBox='-10,-5 120.5 95.5' xmlns='http://www.w3.org/2000/svg'>", true},
+        {"<svg width='64' viewBox='0 0 100 90'>", true},
+        {"<svg\n  height='50'\n  viewBox='0 0 100 90'\n>", true},
+        // Sizes only a raster tells: other units, percentages, no size at all, a nested svg.
+        {"<svg width='10mm' height='9mm'>", false},
+        {"<svg width='100%' height='100%' viewBox='0 0 100 90'>", false},
+        {"<svg width='100' height='90em'>", false},
+        {"<svg>", false},
+        {"<svg width='100'>", false},
+        {"<svg width='100' height='90'><svg width='50' height='50'></svg>", false},
+        {"<svg width='1e2' height='90'>", false},
+    };
+    for (const SvgHeaderCase& c : cases) {
+        engine::testing::Harness h;
+        const std::string svg = SvgWith(c.header);
+        int w = 0, ht = 0;
+        EXPECT_EQ(engine::SvgNaturalSize(svg, w, ht), c.sizedFromHeader) << c.header;
+        auto sprite = engine::SpriteLibrary::FromSvgText(svg, "case");
+        ASSERT_TRUE(sprite) << c.header;
+        const engine::Texture2D& texture = *sprite->texture();
+        EXPECT_TRUE(texture.isVector()) << c.header;
+        // Sized from the header, the pixels wait for their first reader.
+        EXPECT_EQ(texture.hasPixels(), !c.sizedFromHeader) << c.header;
+
+        auto expected = engine::RasterizeSvgTexture(svg);
+        ASSERT_TRUE(expected) << c.header;
+        EXPECT_EQ(texture.width(), expected->width()) << c.header;
+        EXPECT_EQ(texture.height(), expected->height()) << c.header;
+        if (c.sizedFromHeader) {
+            EXPECT_EQ(w, expected->width()) << c.header;
+            EXPECT_EQ(ht, expected->height()) << c.header;
+        }
+        EXPECT_TRUE(texture.pixels32() == expected->pixels32()) << c.header;
+        EXPECT_TRUE(texture.hasPixels());
+        EXPECT_EQ(h.CountLogs(engine::LogLevel::Error), 0) << c.header;
+    }
+}
+
+TEST(SpriteLibrary, DeferredVectorPixelsAreMadeOnceForConcurrentReaders) {
+    engine::testing::Harness h;
+    auto sprite = engine::SpriteLibrary::FromSvgText(SvgWith("<svg width='100' height='90'>"), "shared");
+    const engine::Texture2D& texture = *sprite->texture();
+    ASSERT_FALSE(texture.hasPixels());
+    std::vector<engine::Color32> seen[4];
+    std::vector<std::thread> readers;
+    for (auto& out : seen) readers.emplace_back([&texture, &out] { out = texture.GetPixels32(); });
+    for (std::thread& t : readers) t.join();
+    for (const auto& out : seen) EXPECT_TRUE(out == seen[0]);
+    ASSERT_EQ(seen[0].size(), 100u * 90u);
+    // The disc's centre (30, 25 from the top) is orange.
+    const engine::Color32 disc = texture.GetPixel32(30, 90 - 1 - 25);
+    EXPECT_EQ(disc.r, 0xFF);
+    EXPECT_EQ(disc.a, 0xFF);
+    // A write reaches a deferred texture as it reaches any other.
+    auto painted = engine::SpriteLibrary::FromSvgText(SvgWith("<svg width='100' height='90'>"), "painted");
+    painted->texture()->SetPixel32(99, 0, engine::Color32(1, 2, 3, 4));
+    EXPECT_EQ(painted->texture()->GetPixel32(99, 0), engine::Color32(1, 2, 3, 4));
+    EXPECT_EQ(painted->texture()->GetPixel32(30, 90 - 1 - 25), disc);
+}
+
 struct BadFileCase {
     const char* file;
     std::string bytes;
@@ -69,6 +150,7 @@ struct BadFileCase {
 TEST(SpriteLibrary, DamagedFilesLogAndGiveThePlaceholder) {
     const std::vector<BadFileCase> cases = {
         {"broken.svg", "<svg this is not xml"},
+        {"no_size.svg", "<svg><circle cx='5' cy='5' r='0'/></svg>"},
         {"empty.svg", ""},
         {"broken.png", std::string("\x89PNG\r\n\x1a\n", 8) + "garbage that is no PNG chunk"},
         {"text.png", "hello"},
