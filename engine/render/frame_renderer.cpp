@@ -125,6 +125,7 @@ public:
     void Clear(Color) override {}
     void DrawQuad(const QuadDraw& quad) override { target_.Prepare(quad); }
     void EndFrame() override { target_.FinishPrepare(); }
+    bool preparesOnly() const override { return true; }
     int width() const override { return target_.width(); }
     int height() const override { return target_.height(); }
     bool canReadBack() const override { return false; }

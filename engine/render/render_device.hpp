@@ -50,6 +50,9 @@ public:
     // Finishes what Prepare calls asked for (the pixel work may run on worker threads; the
     // textures are made here, on the calling thread).
     virtual void FinishPrepare() {}
+    // True for a device that only hands draws on to Prepare. It is given what is see-through for
+    // now too (a panel that fades in, a sprite faded out), as if shown, so it is ready when it shows.
+    virtual bool preparesOnly() const { return false; }
 
     // Memory the device's rasters and textures may hold; the least recently drawn go first when a
     // new one would pass it (never one drawn in the current frame).

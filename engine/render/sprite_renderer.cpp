@@ -80,7 +80,10 @@ void SpriteRenderer::Render(const RenderContext& context) {
 
     Color tint = color;
     tint.a *= hologramOpacity_;
-    if (tint.a <= 0.f) return;
+    if (tint.a <= 0.f) {
+        if (!context.device.preparesOnly()) return;
+        tint.a = 1.f;  // prepared as it will show
+    }
 
     const float spreadX = material().GetFloat("_OutLineSpreadX") * size.x;
     const float spreadY = material().GetFloat("_OutLineSpreadY") * size.y;

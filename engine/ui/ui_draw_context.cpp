@@ -41,7 +41,10 @@ void UiDrawContext::DrawPolygon(const Texture2D* texture, const UiPolygon& local
                                 int rasterHeight) const {
     if (local.size() < 3) return;
     color.a *= alpha_;
-    if (color.a <= 0.f) return;
+    if (color.a <= 0.f) {
+        if (!device_.preparesOnly()) return;
+        color.a = 1.f;  // prepared as it will show
+    }
     if (!texture) texture = &WhiteTexture();
 
     UiPolygon screen;

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/overlay_pass.hpp"
+#include "engine/render/render_device.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/event_system.hpp"
@@ -137,8 +138,9 @@ std::vector<UiSystem::DrawEntry> UiSystem::CollectGraphics(Canvas& canvas, const
 
 void UiSystem::DrawCanvas(Canvas& canvas, RenderDevice& device, const UiProjection& projection) {
     for (const DrawEntry& entry : CollectGraphics(canvas, projection)) {
-        if (!entry.visible || entry.alpha <= 0.f) continue;
-        UiDrawContext context(device, entry.graphic->transform(), projection, entry.clip, entry.alpha);
+        const bool clear = entry.alpha <= 0.f;
+        if (!entry.visible || (clear && !device.preparesOnly())) continue;
+        UiDrawContext context(device, entry.graphic->transform(), projection, entry.clip, clear ? 1.f : entry.alpha);
         entry.graphic->Draw(context);
     }
 }
