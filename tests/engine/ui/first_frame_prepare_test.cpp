@@ -52,6 +52,8 @@ void BuildRevealedScene(engine::Scene) {
 TEST(FirstFramePrepare, WhatIsSeeThroughAtTheLoadIsRasterizedBeforeTheFirstFrame) {
     engine::testing::Harness h;
     engine::Screen::SetSize(200, 100);
+    // A device of this screen's size (one of another size waits for the next frame to prepare).
+    engine::FrameRenderer::SetDevice(nullptr);
     engine::SceneManager::RegisterScene("RevealedScene", BuildRevealedScene);
     h.Start("RevealedScene");
     engine::RenderDevice& device = engine::FrameRenderer::device();
