@@ -120,11 +120,11 @@ void DrawCameras(RenderDevice& device) {
 // drawn.
 class PreparingDevice final : public RenderDevice {
 public:
-    explicit PreparingDevice(RenderDevice& target) : target_(target) {}
+    PreparingDevice(RenderDevice& target, bool inFrame) : target_(target), inFrame_(inFrame) {}
     void BeginFrame(int, int) override {}
     void Clear(Color) override {}
     void DrawQuad(const QuadDraw& quad) override { target_.Prepare(quad); }
-    void EndFrame() override { target_.FinishPrepare(); }
+    void EndFrame() override { target_.FinishPrepare(inFrame_); }
     bool preparesOnly() const override { return true; }
     int width() const override { return target_.width(); }
     int height() const override { return target_.height(); }
@@ -133,6 +133,7 @@ public:
 
 private:
     RenderDevice& target_;
+    bool inFrame_;
 };
 
 bool SavePng(const std::vector<Color32>& pixels, int width, int height, const std::string& path) {
@@ -180,7 +181,8 @@ void FrameRenderer::Install() {
 void FrameRenderer::PrepareFrame() {
     RenderDevice& d = device();
     if (d.width() != Screen::width() || d.height() != Screen::height()) return;  // the next frame resizes it
-    PreparingDevice preparing(d);
+    World* world = World::Current();
+    PreparingDevice preparing(d, world && world->inFrame());
     DrawCameras(preparing);
 }
 

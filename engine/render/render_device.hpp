@@ -48,8 +48,10 @@ public:
     // then copies what is ready. Devices that keep nothing ignore it.
     virtual void Prepare(const QuadDraw& quad) { (void)quad; }
     // Finishes what Prepare calls asked for (the pixel work may run on worker threads; the
-    // textures are made here, on the calling thread).
-    virtual void FinishPrepare() {}
+    // textures are made here, on the calling thread). Inside a frame (`inFrame`: a scene's first
+    // draw), a picture that has a raster at another size already is left to the draw, which
+    // makes it within the frame's share of new pixels and draws the other meanwhile.
+    virtual void FinishPrepare(bool inFrame = false) { (void)inFrame; }
     // True for a device that only hands draws on to Prepare. It is given what is see-through for
     // now too (a panel that fades in, a sprite faded out), as if shown, so it is ready when it shows.
     virtual bool preparesOnly() const { return false; }

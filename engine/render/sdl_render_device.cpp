@@ -323,7 +323,7 @@ public:
         if (renderer_ && quad.texture) prepared_.push_back(quad);
     }
 
-    void FinishPrepare() override {
+    void FinishPrepare(bool inFrame) override {
         std::vector<QuadDraw> quads;
         std::swap(quads, prepared_);
         if (!renderer_) return;
@@ -337,12 +337,19 @@ public:
             Raster raster;
         };
         std::vector<BaseJob> bases;
+        std::vector<Key> leftToDraw;
         for (const QuadDraw& quad : quads) {
             Upright upright;
             const bool isUpright = AsUpright(quad, height_, upright);
             const Key key = BaseKey(quad, isUpright ? &upright : nullptr);
             auto it = cache_.find(key);
             if (it != cache_.end() && it->second.texture && it->second.version == quad.texture->version()) continue;
+            // Moved by a fraction of a pixel since the load, a picture covers a pixel more or less.
+            if (inFrame && !plain_ && quad.texture->isVector() && StandIn(key, quad.texture->version())) {
+                if (it != cache_.end() && !it->second.texture) cache_.erase(it);
+                leftToDraw.push_back(key);
+                continue;
+            }
             if (std::none_of(bases.begin(), bases.end(), [&key](const BaseJob& j) { return j.key == key; })) {
                 bases.push_back(BaseJob{key, quad.texture, {}});
             }
@@ -373,6 +380,10 @@ public:
         for (const QuadDraw& quad : quads) {
             Upright upright;
             const bool isUpright = AsUpright(quad, height_, upright);
+            if (std::find(leftToDraw.begin(), leftToDraw.end(), BaseKey(quad, isUpright ? &upright : nullptr)) !=
+                leftToDraw.end()) {
+                continue;
+            }
             CachedTexture* entry = TextureFor(quad, isUpright ? &upright : nullptr);
             if (!entry || !isUpright || entry->uniform) continue;
             const SDL_Rect src = SourceRect(*entry, upright);

@@ -305,4 +305,36 @@ TEST(OffscreenDevice, PreparedRastersLeaveTheFrameNothingToMake) {
     EXPECT_TRUE(d.Matches()) << d.Describe();
 }
 
+TEST(OffscreenDevice, APrepareInsideAFrameLeavesPicturesWithARasterToTheDrawsShare) {
+    auto disc = Disc();
+    auto fresh = Disc();
+    auto device = CreateOffscreenRenderDevice(kSize, kSize);
+    // At the load: the disc at 30 px.
+    device->Prepare(Quad(*disc, 0, 0, 30, 30));
+    device->FinishPrepare();
+    ASSERT_EQ(device->rastersMade(), 1);
+    // The first frame's prepare: the disc moved by a fraction and covers 31 px, the other disc is
+    // new. Only the new one is made; the moved one is the draw's to make.
+    const std::vector<QuadDraw> quads = {Quad(*disc, 0.4f, 0, 30.2f, 30), Quad(*fresh, 32, 32, 20, 20)};
+    for (const QuadDraw& q : quads) device->Prepare(q);
+    device->FinishPrepare(true);
+    const long long inFrame = device->rastersMade();
+    // The same outside a frame makes both.
+    auto other = CreateOffscreenRenderDevice(kSize, kSize);
+    other->Prepare(Quad(*disc, 0, 0, 30, 30));
+    other->FinishPrepare();
+    for (const QuadDraw& q : quads) other->Prepare(q);
+    other->FinishPrepare();
+    EXPECT_GE(inFrame, 2);  // the new disc is made
+    EXPECT_LT(inFrame, other->rastersMade());
+
+    // Its frame's share makes the moved disc at its own size: the frame matches the plain path.
+    const Picture p = Draw(*device, quads, Color::black());
+    EXPECT_EQ(device->rastersMade(), other->rastersMade());
+    auto plain = CreateOffscreenRenderDevice(kSize, kSize, OffscreenPath::Plain);
+    const Picture reference = Draw(*plain, quads, Color::black());
+    const auto d = engine::testing::ComparePictures(p.pixels, reference.pixels, kSize, kSize);
+    EXPECT_TRUE(d.Matches()) << d.Describe();
+}
+
 }  // namespace
