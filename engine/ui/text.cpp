@@ -66,6 +66,9 @@ private:
     int count_ = 0;
 };
 
+// Two steps of the stepped sizes (a quarter of a doubling).
+constexpr double kChurnSlack = 1.189207115;
+
 }  // namespace
 
 void Text::Draw(const UiDrawContext& context) {
@@ -82,8 +85,10 @@ void Text::Draw(const UiDrawContext& context) {
     if (pixelScale != renderer_.pixelScale() && renderer_.Shows(text, settings) && renderer_.image().texture) {
         const Texture2D& held = *renderer_.image().texture;
         const double grow = static_cast<double>(pixelScale) / static_cast<double>(renderer_.pixelScale());
+        // While the size moves, an image up to two steps off is drawn as it is.
+        const bool closeEnough = scaleChurn_.changing() && grow < kChurnSlack && grow > 1.0 / kChurnSlack;
         const auto pixels = static_cast<long long>(static_cast<double>(held.width()) * held.height() * grow * grow);
-        if (!ResizeBudget::Take(frame, pixels)) pixelScale = renderer_.pixelScale();
+        if (closeEnough || !ResizeBudget::Take(frame, pixels)) pixelScale = renderer_.pixelScale();
     }
     const TextImage& image = renderer_.Render(text, settings, pixelScale);
     if (!image.texture) return;

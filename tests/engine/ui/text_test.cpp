@@ -116,6 +116,7 @@ TEST(UiText, LabelsOfAGrowingPanelShareTheirRedrawsAndEndAtTheExactSize) {
         return BrightPixelsIn(px, w, 340, row - 30, 940, row + 30);
     };
     int putOff = 0;
+    std::vector<int> sizesDrawn(kLabels, 0);
     for (int f = 1; f <= 12; ++f) {
         const float scale = 1.f + 0.025f * static_cast<float>(f);
         box.SetLocalScale({scale, scale, 1.f});
@@ -125,7 +126,10 @@ TEST(UiText, LabelsOfAGrowingPanelShareTheirRedrawsAndEndAtTheExactSize) {
         h.Step();
         int redrawn = 0;
         for (int i = 0; i < kLabels; ++i) {
-            if (labels[static_cast<std::size_t>(i)]->layout().pixelScale() != before[static_cast<std::size_t>(i)]) ++redrawn;
+            if (labels[static_cast<std::size_t>(i)]->layout().pixelScale() != before[static_cast<std::size_t>(i)]) {
+                ++redrawn;
+                if (i != 3) ++sizesDrawn[static_cast<std::size_t>(i)];
+            }
         }
         if (f > 1) {
             EXPECT_LT(redrawn, kLabels) << "frame " << f;
@@ -141,6 +145,11 @@ TEST(UiText, LabelsOfAGrowingPanelShareTheirRedrawsAndEndAtTheExactSize) {
         }
     }
     EXPECT_GT(putOff, 0);
+    // Growing by 30 % (three steps): the exact size at the first change, then an image drawn up
+    // to two steps off, so at most two more sizes.
+    for (int i = 0; i < kLabels; ++i) {
+        if (i != 3) EXPECT_LE(sizesDrawn[static_cast<std::size_t>(i)], 3) << "label " << i;
+    }
 
     h.Step(ScaleChurn::kFrames + 10);
     // Exact, not a stepped size (the steps near it are 1.297 and 1.334).
