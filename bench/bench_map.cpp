@@ -12,36 +12,23 @@
 //                          rendering. Goal: heaviest under 4 ms.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "app/frame_systems.hpp"
-#include "app/registration.hpp"
-#include "engine/core/game_object.hpp"
-#include "engine/core/log.hpp"
+#include "bench/map_stay.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/platform/screen.hpp"
-#include "engine/render/camera.hpp"
 #include "engine/testing/harness.hpp"
 #include "framework/scenes/scene_loader_base.hpp"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using map_bench::Clock;
+using map_bench::Ms;
+using map_bench::RegisterOnce;
 using Zorv::SceneManagement::SceneLoaderBase;
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-void RegisterOnce() {
-    static const bool registered = [] {
-        engine::Log::SetEcho(false);
-        app::RegisterEverything();
-        return true;
-    }();
-    (void)registered;
-}
 
 bool Arrived(const std::string& scene) {
     return engine::SceneManager::GetActiveScene().name() == scene && !SceneLoaderBase::IsLoadingLevel();
@@ -100,59 +87,13 @@ void BM_MainMenuToGameMap(benchmark::State& state) {
 }
 BENCHMARK(BM_MainMenuToGameMap)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
-constexpr int kStays = 3;  // frame by frame the fastest of the stays counts (the machine is shared)
-
-// One minute on a fresh map in a harness of its own: each frame's time, empty when the map was left.
-std::vector<double> OneStay() {
-    engine::testing::Harness h;
-    app::InstallFrameSystemsNow();
-    h.Start("GameMap");
-    std::vector<double> frames;
-    frames.reserve(3600);
-    const auto timed = [&frames](const auto& frame) {
-        const auto start = Clock::now();
-        frame();
-        frames.push_back(Ms(Clock::now() - start));
-    };
-    for (int frame = 0; frame < 3600; ++frame) {
-        // Every 10 s from 2 s on, a tap on the rocket: up, down, up, ...
-        if (frame % 600 == 120) {
-            engine::GameObject* rocket = engine::GameObject::Find("MapRocket");
-            const engine::Vector3 at = engine::Camera::main()->WorldToScreenPoint(rocket->transform().position());
-            timed([&] { h.PointerDown({at.x, at.y}); });
-            timed([&] { h.PointerUp({at.x, at.y}); });
-            frame += 1;
-            continue;
-        }
-        timed([&] { h.Step(); });
-    }
-    if (engine::SceneManager::GetActiveScene().name() != "GameMap") return {};
-    return frames;
-}
-
 void BM_MapStay60s(benchmark::State& state) {
     RegisterOnce();
     engine::Screen::SetSize(1280, 720);
     for (auto _ : state) {
         std::vector<double> frames;
-        for (int run = 0; run < kStays; ++run) {
-            std::vector<double> one = OneStay();
-            if (one.empty()) {
-                state.SkipWithError("the map was left during the stay");
-                return;
-            }
-            if (frames.empty()) frames = one;
-            for (std::size_t i = 0; i < frames.size() && i < one.size(); ++i) frames[i] = std::min(frames[i], one[i]);
-        }
-        std::vector<double> sorted = frames;
-        std::sort(sorted.begin(), sorted.end());
-        state.counters["heaviest_ms"] = sorted.back();
-        state.counters["median_ms"] = sorted[sorted.size() / 2];
-        state.counters["first_ms"] = frames.front();
-        const auto heaviest = std::max_element(frames.begin(), frames.end());
-        state.counters["heaviest_at_s"] = static_cast<double>(heaviest - frames.begin()) / 60.0;
-        state.counters["frames_over_4ms"] =
-            static_cast<double>(std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 4.0; }));
+        if (!map_bench::FastestStays(state, frames, [](map_bench::StayClock&) { return false; }, [] {})) return;
+        map_bench::FrameCounters(state, frames);
     }
 }
 BENCHMARK(BM_MapStay60s)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -9,6 +9,8 @@
 #include "engine/core/transform.hpp"
 #include "engine/math/mathf.hpp"
 #include "engine/render/animation/animator.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/routine/waits.hpp"
 #include "map/decor/decor_parts.hpp"
 
@@ -18,6 +20,25 @@ const char* ToString(DecorType type) { return type == DecorType::space ? "space"
 
 void MapBaseRotatable::OnCreate() {
     if (!rotor) rotor = FindPart(transform(), "Rotor");
+    rotorPictures_.clear();
+    if (!rotor) return;
+    for (engine::Renderer* picture : rotor->gameObject().GetComponentsInChildren<engine::Renderer>(true)) {
+        rotorPictures_.emplace_back(picture);
+    }
+}
+
+void MapBaseRotatable::ShowNearView() {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return;
+    const engine::Vector3 at = camera->transform().position();
+    const float halfHeight = camera->orthographicSize() + kViewMargin;
+    const float halfWidth = camera->orthographicSize() * camera->aspect() + kViewMargin;
+    for (const engine::Ref<engine::Renderer>& picture : rotorPictures_) {
+        if (!picture) continue;
+        const engine::Bounds b = picture->bounds();
+        picture->drawsInCameras = b.max().x >= at.x - halfWidth && b.min().x <= at.x + halfWidth &&
+                                  b.max().y >= at.y - halfHeight && b.min().y <= at.y + halfHeight;
+    }
 }
 
 void MapBaseRotatable::Tick() {
@@ -27,6 +48,7 @@ void MapBaseRotatable::Tick() {
     engine::Vector3 angles = rotor->localEulerAngles();
     angles.z += dt * speed;
     rotor->SetLocalEulerAngles(angles);
+    ShowNearView();
 }
 
 void MapBaseRotatable::OnClicked() { speed += pushPower; }

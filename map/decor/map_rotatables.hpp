@@ -9,8 +9,11 @@
 // Speeds are degrees per second; times are seconds of scaled time. Each finds its parts among
 // its descendants by name on creation, inactive ones included; a part that is missing leaves the
 // decoration idle (logged once). Nothing here stores anything. Main thread only.
+#include <vector>
+
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/routine/routine.hpp"
 
 namespace engine {
@@ -25,16 +28,25 @@ const char* ToString(DecorType type);
 
 // Spins its child "Rotor": every frame `speed` eases toward `defaultSpeed` (linear interpolation by
 // the frame time), then the rotor turns by frame time x `speed`. A tap adds `pushPower`.
+// A turned picture costs the software renderer a rotated copy of the whole picture even where it
+// lies outside the view, so the rotor's pictures sit out of the camera pass while they are farther
+// than `kViewMargin` units from the main camera's view (the other side of the map, a meteor still
+// coming in); the rotor turns all the same.
 class MapBaseRotatable : public engine::Component {
 public:
     float speed = 1.f;
     float defaultSpeed = 40.f;
     float pushPower = 200.f;
     engine::Ref<engine::Transform> rotor;
+    static constexpr float kViewMargin = 3.f;
 
     void OnCreate() override;
     void Tick() override;
     void OnClicked() override;
+
+private:
+    void ShowNearView();
+    std::vector<engine::Ref<engine::Renderer>> rotorPictures_;
 };
 
 class MapEarth : public MapBaseRotatable {};

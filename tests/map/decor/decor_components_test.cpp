@@ -8,7 +8,10 @@
 #include "engine/render/animation/animation_clip.hpp"
 #include "engine/render/animation/animator.hpp"
 #include "engine/render/animation/animator_controller.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/particles/particle_system.hpp"
+#include "engine/render/sprite_library.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "tests/map/decor/decor_fixture.hpp"
 
 namespace decor_test {
@@ -41,6 +44,45 @@ TEST_F(DecorTest, TapsSpeedARotorBy200AndItEasesBackTowardForty) {
         last = spin.speed;
     }
     EXPECT_NEAR(spin.speed, 40.f, 0.05f);
+}
+
+// A rotor far outside the view leaves the camera pass (a turned copy costs the software renderer
+// the whole picture even off screen) and keeps turning; near or inside the view it is drawn.
+TEST_F(DecorTest, ARotorFarOutsideTheViewIsLeftOutOfTheCameraPass) {
+    engine::Screen::SetSize(1280, 720);
+    GameObject& cameraObject = At("Main Camera", {0.f, 0.f, -10.f});
+    cameraObject.tag = "MainCamera";
+    cameraObject.AddComponent<engine::Camera>().SetOrthographicSize(5.f);
+    // The view reaches 5 units up and 5 x 16/9 across; the placeholder picture is 1 unit wide.
+    struct Case {
+        Vector3 at;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {{0.f, 0.f, 0.f}, true},                  // in the middle of the view
+        {{0.f, 5.f + 0.5f + 2.9f, 0.f}, true},    // above, its edge within the margin
+        {{0.f, 5.f + 0.5f + 3.1f, 0.f}, false},   // above, beyond the margin
+        {{-8.9f - 0.5f - 3.1f, 0.f, 0.f}, false}, // left, beyond the margin
+        {{0.f, -20.f, 0.f}, false},               // the other side of the map
+    };
+    for (const Case& c : cases) {
+        GameObject& dish = At("Dish", c.at);
+        GameObject& rotor = At("Rotor", c.at, &dish.transform());
+        auto& picture = rotor.AddComponent<engine::SpriteRenderer>();
+        picture.SetSprite(engine::SpriteLibrary::Placeholder());
+        dish.AddComponent<MapEarth>();
+        const float angle = rotor.transform().localEulerAngles().z;
+        h.Step(2);
+        EXPECT_EQ(picture.drawsInCameras, c.drawn) << c.at.x << ", " << c.at.y;
+        EXPECT_GT(rotor.transform().localEulerAngles().z, angle) << "it turns all the same";
+        // The camera comes to it: drawn again.
+        cameraObject.transform().SetPosition({c.at.x, c.at.y, -10.f});
+        h.Step();
+        EXPECT_TRUE(picture.drawsInCameras) << c.at.x << ", " << c.at.y;
+        cameraObject.transform().SetPosition({0.f, 0.f, -10.f});
+        engine::Destroy(dish);
+        h.Step();
+    }
 }
 
 TEST_F(DecorTest, FiveTapsOnACarAtSpeedThreeStopAtFive) {
