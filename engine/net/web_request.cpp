@@ -176,6 +176,8 @@ std::shared_ptr<WebRequestPump> WebRequestPump::ForCurrentWorld() {
     return pump;
 }
 
+void WebRequest::StartLibrary() { EnsureCurlInitialised(); }
+
 WebRequestPump* WebRequestPump::Existing() {
     std::shared_ptr<WebRequestPump> pump = current_.lock();
     return pump && pump->world() == World::Current() ? pump.get() : nullptr;

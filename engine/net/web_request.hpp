@@ -86,6 +86,9 @@ public:
     static constexpr int kDefaultRedirectLimit = 32;
 
     static std::shared_ptr<WebRequest> Get(std::string url);
+    // Starts the transfer library (and its TLS) now, once per process, so that the first request
+    // does not pay for it inside a frame. Requests start it themselves when this was not called.
+    static void StartLibrary();
 
     ~WebRequest();
     WebRequest(const WebRequest&) = delete;

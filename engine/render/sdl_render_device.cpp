@@ -296,6 +296,9 @@ public:
             DrawUpright(*entry, quad, upright);
             return;
         }
+        // SDL's software renderer turns the whole picture before it clips, so a turned picture off
+        // the target costs as much as one in view. Its raster is kept (above) for when it comes in.
+        if (OffTarget(quad)) return;
         // The software renderer copies turned rectangles far faster than it fills triangles, so
         // only sheared or foreshortened quads go to the triangle batch.
         if (DrawTurned(*entry, quad)) return;
@@ -916,6 +919,15 @@ private:
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         const SDL_Rect rect{left, top, right - left, bottom - top};
         SDL_RenderFillRect(renderer_, &rect);
+    }
+
+    // True when the quad lies wholly beyond one edge of the target.
+    bool OffTarget(const QuadDraw& quad) const {
+        const auto& c = quad.corners;
+        auto all = [&c](auto beyond) { return std::all_of(c.begin(), c.end(), beyond); };
+        const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+        return all([](const Vector2& p) { return p.x <= 0.f; }) || all([w](const Vector2& p) { return p.x >= w; }) ||
+               all([](const Vector2& p) { return p.y <= 0.f; }) || all([h](const Vector2& p) { return p.y >= h; });
     }
 
     // A turned rectangle (a rotation about the view axis, any scale, possibly mirrored) as one

@@ -260,14 +260,14 @@ void Road(engine::Transform& parent, int n, std::initializer_list<Vector3> point
 }  // namespace
 
 void RegisterMapDecorTemplates() {
-    engine::Templates::Register("Map/Cars/FuelTruck", [] -> GameObject& { return BuildCar("FuelTruck", "Map/Decor/car_fuel", 2.f); });
-    engine::Templates::Register("Map/Cars/Bus", [] -> GameObject& { return BuildCar("Bus", "Map/Decor/car_bus", 1.6f); });
+    engine::Templates::Register("Map/Cars/FuelTruck", []() -> GameObject& { return BuildCar("FuelTruck", "Map/Decor/car_fuel", 2.f); });
+    engine::Templates::Register("Map/Cars/Bus", []() -> GameObject& { return BuildCar("Bus", "Map/Decor/car_bus", 1.6f); });
     engine::Templates::Register("Map/Cars/BaggageCart",
-                                [] -> GameObject& { return BuildCar("BaggageCart", "Map/Decor/car_baggage", 2.4f); });
-    engine::Templates::Register("Map/Meteors/Rock (1)", [] -> GameObject& { return BuildMeteor("Rock (1)", "Map/Decor/meteor_1"); });
-    engine::Templates::Register("Map/Meteors/Rock (2)", [] -> GameObject& { return BuildMeteor("Rock (2)", "Map/Decor/meteor_2"); });
-    engine::Templates::Register("Map/Meteors/Rock (3)", [] -> GameObject& { return BuildMeteor("Rock (3)", "Map/Decor/meteor_3"); });
-    engine::Templates::Register(MapMeteorObj::kExplosionPath, [] -> GameObject& { return BuildFirework(); });
+                                []() -> GameObject& { return BuildCar("BaggageCart", "Map/Decor/car_baggage", 2.4f); });
+    engine::Templates::Register("Map/Meteors/Rock (1)", []() -> GameObject& { return BuildMeteor("Rock (1)", "Map/Decor/meteor_1"); });
+    engine::Templates::Register("Map/Meteors/Rock (2)", []() -> GameObject& { return BuildMeteor("Rock (2)", "Map/Decor/meteor_2"); });
+    engine::Templates::Register("Map/Meteors/Rock (3)", []() -> GameObject& { return BuildMeteor("Rock (3)", "Map/Decor/meteor_3"); });
+    engine::Templates::Register(MapMeteorObj::kExplosionPath, []() -> GameObject& { return BuildFirework(); });
 }
 
 void BuildGroundDecorations(engine::Transform& root) {
@@ -411,8 +411,9 @@ void BuildClouds(engine::Transform& camera) {
         GameObject& half = Piece(side, &banks.transform(), {mirror * -20.f, 0.f, 0.f});
         int n = 1;
         for (const Vector3& p : places) {
-            Piece("Bank (" + std::to_string(n++) + ")", &half.transform(), {mirror * p.x, p.y, 0.f}, "Map/Decor/cloud_bank",
-                  40 + n, "UI", 1.2f);
+            const int number = n++;
+            Piece("Bank (" + std::to_string(number) + ")", &half.transform(), {mirror * p.x, p.y, 0.f},
+                  "Map/Decor/cloud_bank", 41 + number, "UI", 1.2f);
         }
     }
     banks.SetActive(false);

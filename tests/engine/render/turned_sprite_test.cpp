@@ -112,6 +112,46 @@ TEST(TurnedSprite, TintAndOpacityReachTheTurnedCopy) {
     EXPECT_EQ(frame.At(150, 50), kWhite);
 }
 
+// Turned pictures wholly beyond one edge of the screen are not drawn; those whose corners all lie
+// outside but on different sides (one that covers the screen) or that reach in are.
+TEST(TurnedSprite, OnlyPicturesWhollyBeyondAnEdgeAreLeftOut) {
+    struct EdgeCase {
+        const char* what;
+        Vector3 position;  // units; 100 px per unit, the screen 400 x 400 around the origin
+        float scale;
+        std::vector<std::pair<int, int>> covered;  // pixels the picture must cover
+    };
+    const std::vector<EdgeCase> cases = {
+        {"covering the screen, every corner outside", {0, 0, 0}, 10.f, {{5, 5}, {394, 5}, {5, 394}, {394, 394}, {200, 200}}},
+        {"reaching in from the left", {-2.3f, 0, 0}, 1.f, {{5, 200}}},
+        {"reaching in from the top", {0, 2.3f, 0}, 1.f, {{200, 394}}},
+    };
+    for (const EdgeCase& c : cases) {
+        engine::testing::Harness h;
+        engine::Screen::SetSize(400, 400);
+        render_test::MakeCamera(2.f, engine::Color::black());
+        auto& r = render_test::MakeSprite("turned", render_test::SolidSprite(kWhite), c.position);
+        r.transform().SetLocalEulerAngles({0, 0, 30});
+        r.transform().SetLocalScale({c.scale, c.scale, 1});
+        h.Step();
+        Frame frame = render_test::ReadFrame();
+        for (auto [x, y] : c.covered) EXPECT_EQ(frame.At(x, y), kWhite) << c.what << " at " << x << "," << y;
+    }
+    // Wholly beyond the right edge: the frame stays the background, and the picture shows once it
+    // comes in.
+    engine::testing::Harness h;
+    engine::Screen::SetSize(400, 400);
+    render_test::MakeCamera(2.f, engine::Color::black());
+    auto& r = render_test::MakeSprite("turned", render_test::SolidSprite(kWhite), {2.8f, 0, 0});
+    r.transform().SetLocalEulerAngles({0, 0, 30});
+    h.Step();
+    Frame outside = render_test::ReadFrame();
+    for (int x = 0; x < 400; x += 7) EXPECT_EQ(outside.At(x, 200), kBackground) << x;
+    r.transform().SetLocalPosition({1.f, 0, 0});
+    h.Step();
+    EXPECT_EQ(render_test::ReadFrame().At(300, 200), kWhite);
+}
+
 TEST(DrawListBetweenFrames, FollowsChangedKeysAndRenderers) {
     engine::testing::Harness h;
     engine::Camera& camera = render_test::MakeCamera();
