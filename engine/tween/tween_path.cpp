@@ -28,34 +28,48 @@ TweenPath::TweenPath(PathType type, std::vector<Vector3> points, int resolution)
 }
 
 Vector3 TweenPath::SegmentPoint(int segment, float t) const {
-    const Vector3& a = waypoints_[static_cast<std::size_t>(segment)];
-    const Vector3& b = waypoints_[static_cast<std::size_t>(segment) + 1];
+    const Cubic& c = cubics_[static_cast<std::size_t>(segment)];
     switch (type_) {
         case PathType::Linear:
-            return a + (b - a) * t;
+            return c.p0 + c.p1 * t;
         case PathType::CatmullRom: {
-            // The ends repeat themselves as their outer neighbours, so the curve starts and ends
-            // heading at the next and previous points.
-            const Vector3& p0 = segment > 0 ? waypoints_[static_cast<std::size_t>(segment) - 1] : a;
-            const std::size_t nextIndex = static_cast<std::size_t>(segment) + 2;
-            const Vector3& p3 = nextIndex < waypoints_.size() ? waypoints_[nextIndex] : b;
             const float t2 = t * t;
             const float t3 = t2 * t;
-            return (a * 2.f + (b - p0) * t + (p0 * 2.f - a * 5.f + b * 4.f - p3) * t2 +
-                    (a * 3.f - p0 - b * 3.f + p3) * t3) *
-                   0.5f;
+            return (c.p0 + c.p1 * t + c.p2 * t2 + c.p3 * t3) * 0.5f;
         }
         case PathType::CubicBezier: {
-            const Vector3& c1 = controls_[static_cast<std::size_t>(segment) * 2];
-            const Vector3& c2 = controls_[static_cast<std::size_t>(segment) * 2 + 1];
             const float u = 1.f - t;
-            return a * (u * u * u) + c1 * (3.f * u * u * t) + c2 * (3.f * u * t * t) + b * (t * t * t);
+            return c.p0 * (u * u * u) + c.p1 * (3.f * u * u * t) + c.p2 * (3.f * u * t * t) + c.p3 * (t * t * t);
         }
     }
-    return a;
+    return c.p0;
+}
+
+void TweenPath::BuildCubics() {
+    const int segments = segmentCount();
+    cubics_.clear();
+    cubics_.reserve(static_cast<std::size_t>(std::max(0, segments)));
+    for (int s = 0; s < segments; ++s) {
+        const std::size_t i = static_cast<std::size_t>(s);
+        const Vector3& a = waypoints_[i];
+        const Vector3& b = waypoints_[i + 1];
+        switch (type_) {
+            case PathType::Linear: cubics_.push_back({a, b - a, {}, {}}); break;
+            case PathType::CatmullRom: {
+                // The ends repeat themselves as their outer neighbours, so the curve starts and ends
+                // heading at the next and previous points.
+                const Vector3& p0 = s > 0 ? waypoints_[i - 1] : a;
+                const Vector3& p3 = i + 2 < waypoints_.size() ? waypoints_[i + 2] : b;
+                cubics_.push_back({a * 2.f, b - p0, p0 * 2.f - a * 5.f + b * 4.f - p3, a * 3.f - p0 - b * 3.f + p3});
+                break;
+            }
+            case PathType::CubicBezier: cubics_.push_back({a, controls_[i * 2], controls_[i * 2 + 1], b}); break;
+        }
+    }
 }
 
 void TweenPath::BuildTable() {
+    BuildCubics();
     const int segments = segmentCount();
     sampleLengths_.assign(1, 0.f);
     waypointLengths_.assign(1, 0.f);
@@ -116,6 +130,7 @@ float TweenPath::DistanceToWaypoint(int index) const {
 void TweenPath::Translate(const Vector3& offset) {
     for (auto& p : waypoints_) p = p + offset;
     for (auto& p : controls_) p = p + offset;
+    BuildCubics();
 }
 
 }  // namespace engine

@@ -54,11 +54,19 @@ private:
     // Point at curve parameter t in [0, 1] of segment `segment`.
     Vector3 SegmentPoint(int segment, float t) const;
     void BuildTable();
+    void BuildCubics();
+
+    // A segment's curve as four points its formula weighs: Linear a and b - a; CatmullRom the
+    // polynomial's coefficients (times two); CubicBezier a, both controls and b.
+    struct Cubic {
+        Vector3 p0, p1, p2, p3;
+    };
 
     PathType type_ = PathType::Linear;
     int resolution_ = 10;
     std::vector<Vector3> waypoints_;
     std::vector<Vector3> controls_;     // CubicBezier: two per segment
+    std::vector<Cubic> cubics_;         // one per segment
     std::vector<float> sampleLengths_;  // cumulative length at each sample; resolution per segment, plus the start
     std::vector<float> waypointLengths_;
     // The sample the last PointAt fell in: a tween moves on a little each frame, so the next call

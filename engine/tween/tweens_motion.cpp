@@ -51,8 +51,9 @@ public:
         Log::Warning("Tween.From: a path always starts at the current position; it plays forward");
     }
     void Apply(float eased, int incrementalLoops) override {
-        if (!ref_) return;
-        Transform& t = *ref_;
+        Transform* target = ref_.get();
+        if (!target) return;
+        Transform& t = *target;
         const float length = path_.length();
         const float distance = std::clamp(eased, 0.f, 1.f) * length;
         const Vector3 onPath = path_.PointAt(distance);

@@ -36,6 +36,41 @@ TextSettings Text::BuildSettings() const {
     return s;
 }
 
+namespace {
+
+// Texts whose only change is their size on screen (a popping panel, a zoom) draw again at the new
+// size within a shared share of pixels per frame; the others show the image they have, scaled,
+// until a later frame. A text whose string or settings change, or that has no image yet, always
+// draws at once.
+class ResizeBudget {
+public:
+    static constexpr long long kPixelsPerFrame = 64 * 1024;
+
+    static bool Take(int frame, long long pixels) {
+        static ResizeBudget budget;
+        if (budget.frame_ != frame) {
+            budget.frame_ = frame;
+            budget.used_ = 0;
+            budget.count_ = 0;
+        }
+        // The first one each frame always goes, so a large text is not put off for ever.
+        if (budget.count_ > 0 && budget.used_ + pixels > kPixelsPerFrame) return false;
+        budget.used_ += pixels;
+        ++budget.count_;
+        return true;
+    }
+
+private:
+    int frame_ = -1;
+    long long used_ = 0;
+    int count_ = 0;
+};
+
+// Two steps of the stepped sizes (a quarter of a doubling).
+constexpr double kChurnSlack = 1.189207115;
+
+}  // namespace
+
 void Text::Draw(const UiDrawContext& context) {
     const RectTransform* rt = rectTransform();
     if (!rt || text.empty()) return;
@@ -44,8 +79,18 @@ void Text::Draw(const UiDrawContext& context) {
     // Rasterize at the size the text has on screen; the layout works in canvas units times this.
     // While that size animates, stepped sizes keep it from being laid out again every frame.
     const Vector2 ppu = context.PixelsPerUnit();
-    const float pixelScale = scaleChurn_.Pick(std::max(0.01f, std::fabs(ppu.y)), Time::frameCount());
-    const TextImage& image = renderer_.Render(text, BuildSettings(), pixelScale);
+    const int frame = Time::frameCount();
+    float pixelScale = scaleChurn_.Pick(std::max(0.01f, std::fabs(ppu.y)), frame);
+    const TextSettings settings = BuildSettings();
+    if (pixelScale != renderer_.pixelScale() && renderer_.Shows(text, settings) && renderer_.image().texture) {
+        const Texture2D& held = *renderer_.image().texture;
+        const double grow = static_cast<double>(pixelScale) / static_cast<double>(renderer_.pixelScale());
+        // While the size moves, an image up to two steps off is drawn as it is.
+        const bool closeEnough = scaleChurn_.changing() && grow < kChurnSlack && grow > 1.0 / kChurnSlack;
+        const auto pixels = static_cast<long long>(static_cast<double>(held.width()) * held.height() * grow * grow);
+        if (closeEnough || !ResizeBudget::Take(frame, pixels)) pixelScale = renderer_.pixelScale();
+    }
+    const TextImage& image = renderer_.Render(text, settings, pixelScale);
     if (!image.texture) return;
     const Rect box = rt->rect();
     const float x = box.x + image.offset.x / pixelScale;

@@ -462,8 +462,11 @@ TextLayout TextLayout::Build(std::string_view text, const TextSettings& settings
 
     int low = std::max(1, std::min(settings.minSize, settings.maxSize));
     int high = std::max(1, std::max(settings.minSize, settings.maxSize));
+    // Most texts fit at the largest size: one trial then, at the size the drawing uses anyway.
+    if (composer.Compose(high, false).fits()) return composer.Compose(high, true);
     // Fitting grows harder with size, so the largest fitting size is found by halving the range.
     int best = low;
+    --high;
     while (low <= high) {
         const int mid = low + (high - low) / 2;
         if (composer.Compose(mid, false).fits()) {

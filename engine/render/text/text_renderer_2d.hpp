@@ -22,6 +22,12 @@ public:
     // Lays out and draws only when something differs from the last call.
     const TextImage& Render(std::string_view text, const TextSettings& settings, float pixelScale = 1.f);
 
+    // True when the cached image shows this text with these settings, at whatever pixel scale.
+    bool Shows(std::string_view text, const TextSettings& settings) const {
+        return valid_ && text == text_ && SameTextSettings(settings, settings_);
+    }
+    float pixelScale() const { return pixelScale_; }
+
     // The last layout and image (empty before the first Render).
     const TextLayout& layout() const { return layout_; }
     const TextImage& image() const { return image_; }

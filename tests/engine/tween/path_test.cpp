@@ -233,4 +233,23 @@ TEST(TweenPathGeometry, PointsAreTheSameWhateverOrderTheyAreAskedIn) {
     }
 }
 
+// A moved path is the path of the moved points, point for point, for each kind of curve.
+TEST(TweenPathGeometry, AMovedPathIsThePathOfTheMovedPoints) {
+    const Vector3 offset{3.5f, -2.25f, 1.f};
+    const std::vector<Vector3> points = {{0, 0, 0}, {2, 1, 0}, {3, -1, 0.5f}, {5, 2, 0}};
+    for (PathType type : {PathType::Linear, PathType::CatmullRom, PathType::CubicBezier}) {
+        std::vector<Vector3> moved;
+        for (const Vector3& p : points) moved.push_back(p + offset);
+        TweenPath path(type, points, 6);
+        path.Translate(offset);
+        const TweenPath built(type, moved, 6);
+        for (float share : {0.f, 0.13f, 0.5f, 0.77f, 1.f}) {
+            const float d = path.length() * share;
+            EXPECT_NEAR((path.PointAt(d) - built.PointAt(d)).magnitude(), 0.f, 1e-5f)
+                << static_cast<int>(type) << " at " << share;
+            EXPECT_NE(path.PointAt(d), TweenPath(type, points, 6).PointAt(d)) << "the path did not move";
+        }
+    }
+}
+
 }  // namespace

@@ -19,11 +19,15 @@ struct TextScene {
     RectTransform* rect = nullptr;
 };
 
-TextScene MakeTextScene(Vector2 size) {
+void MakeCamera() {
     GameObject& cameraObject = GameObject::Create("Main Camera");
     cameraObject.tag = "MainCamera";
     cameraObject.transform().SetPosition({0.f, 0.f, -10.f});
     cameraObject.AddComponent<Camera>().backgroundColor = Color::black();
+}
+
+TextScene MakeTextScene(Vector2 size) {
+    MakeCamera();
     Canvas& canvas = Canvas::Create("Canvas", RenderMode::ScreenSpaceOverlay);
     RectTransform& rt = RectTransform::Create("Label", &canvas.rectTransform());
     rt.SetSizeDelta(size);
@@ -76,6 +80,80 @@ TEST(UiText, BestFitStaysWithinItsLimitsAndShrinksForLongText) {
     EXPECT_LE(shortSize, 50);
     EXPECT_GE(longSize, 10);
     EXPECT_LT(longSize, shortSize);
+}
+
+// Several large labels in a panel that grows: they do not all draw again on one frame (the others
+// show the image they have, scaled, and stay visible), and once the panel is still every label is
+// drawn at its exact size. A label whose string changes meanwhile shows the new string at once.
+TEST(UiText, LabelsOfAGrowingPanelShareTheirRedrawsAndEndAtTheExactSize) {
+    engine::testing::Harness h;
+    Screen::SetSize(1280, 720);
+    h.Start("Test");
+    MakeCamera();
+    Canvas& canvas = Canvas::Create("Canvas", RenderMode::ScreenSpaceOverlay);
+    RectTransform& box = RectTransform::Create("Box", &canvas.rectTransform());
+    box.SetSizeDelta({800.f, 600.f});
+    constexpr int kLabels = 6;
+    std::vector<Text*> labels;
+    for (int i = 0; i < kLabels; ++i) {
+        RectTransform& rt = RectTransform::Create("Label", &box);
+        rt.SetSizeDelta({700.f, 90.f});
+        rt.SetAnchoredPosition({0.f, 250.f - 100.f * static_cast<float>(i)});
+        Text& text = rt.gameObject().AddComponent<Text>();
+        text.color = Color::white();
+        text.alignment = TextAnchor::MiddleCenter;
+        text.text = "Label number " + std::to_string(i);
+        labels.push_back(&text);
+    }
+    h.Step(2);
+    for (Text* t : labels) ASSERT_FLOAT_EQ(t->layout().pixelScale(), 1.f);
+
+    auto brightAt = [](int row) {
+        std::vector<Color32> px;
+        int w = 0, hgt = 0;
+        EXPECT_TRUE(FrameRenderer::ReadLastFrame(px, w, hgt));
+        // The label's rows, from the top: its centre is 360 - (250 - 100 i) * scale.
+        return BrightPixelsIn(px, w, 340, row - 30, 940, row + 30);
+    };
+    int putOff = 0;
+    std::vector<int> sizesDrawn(kLabels, 0);
+    for (int f = 1; f <= 12; ++f) {
+        const float scale = 1.f + 0.025f * static_cast<float>(f);
+        box.SetLocalScale({scale, scale, 1.f});
+        std::vector<float> before;
+        for (Text* t : labels) before.push_back(t->layout().pixelScale());
+        if (f == 6) labels[3]->text = "A new string";
+        h.Step();
+        int redrawn = 0;
+        for (int i = 0; i < kLabels; ++i) {
+            if (labels[static_cast<std::size_t>(i)]->layout().pixelScale() != before[static_cast<std::size_t>(i)]) {
+                ++redrawn;
+                if (i != 3) ++sizesDrawn[static_cast<std::size_t>(i)];
+            }
+        }
+        if (f > 1) {
+            EXPECT_LT(redrawn, kLabels) << "frame " << f;
+            putOff += kLabels - redrawn;
+        }
+        if (f >= 6) {
+            ASSERT_FALSE(labels[3]->layout().lines().empty());
+            EXPECT_EQ(labels[3]->layout().lines()[0].text, "A new string") << "frame " << f;
+        }
+        for (int i = 0; i < kLabels; ++i) {
+            const int row = static_cast<int>(360.f - (250.f - 100.f * static_cast<float>(i)) * scale);
+            EXPECT_GT(brightAt(row), 100) << "label " << i << " is not drawn on frame " << f;
+        }
+    }
+    EXPECT_GT(putOff, 0);
+    // Growing by 30 % (three steps): the exact size at the first change, then an image drawn up
+    // to two steps off, so at most two more sizes.
+    for (int i = 0; i < kLabels; ++i) {
+        if (i != 3) EXPECT_LE(sizesDrawn[static_cast<std::size_t>(i)], 3) << "label " << i;
+    }
+
+    h.Step(ScaleChurn::kFrames + 10);
+    // Exact, not a stepped size (the steps near it are 1.297 and 1.334).
+    for (Text* t : labels) EXPECT_NEAR(t->layout().pixelScale(), 1.3f, 1e-3f) << t->text;
 }
 
 }  // namespace
