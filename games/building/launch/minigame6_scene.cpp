@@ -92,62 +92,64 @@ void FaceTheTiltedCamera(GameObject& go) { go.transform().SetLocalEulerAngles({0
 
 // --- templates ---
 
-GameObject& BuildExplosion() {
-    GameObject& root = GameObject::Create("Explosion");
+// A burst effect: a picture that grows and fades (`Puff`) over sparks flying out once.
+struct BurstLook {
+    const char* name;
+    float startScale, endScale, growTime, fadeTime;
+    const char* picture;
+    const char* pictureName;
+    const char* layer;
+    int order;
+    float pictureZ;
+    const char* sparksName;
+    engine::ParticleSystemDef sparks;
+};
+
+GameObject& BuildBurst(BurstLook look) {
+    GameObject& root = GameObject::Create(look.name);
     auto& puff = root.AddComponent<Puff>();
-    puff.startScale = 0.3f;
-    puff.endScale = 1.3f;
-    puff.growTime = 0.6f;
-    puff.fadeTime = 1.2f;
-    GameObject& burst = Thing("Burst", &root.transform(), {0.f, 0.f, -0.5f});
-    FaceTheTiltedCamera(burst);
-    Sprite(burst, Art("explosion"), "Front", 50);
+    puff.startScale = look.startScale;
+    puff.endScale = look.endScale;
+    puff.growTime = look.growTime;
+    puff.fadeTime = look.fadeTime;
+    GameObject& picture = Thing(look.pictureName, &root.transform(), {0.f, 0.f, look.pictureZ});
+    FaceTheTiltedCamera(picture);
+    Sprite(picture, Art(look.picture), look.layer, look.order);
+    engine::ParticleSystemDef& sparks = look.sparks;
+    sparks.looping = false;
+    sparks.rateOverTime = 0.f;
+    sparks.shape.type = engine::ParticleShapeType::Sphere;
+    sparks.sizeOverLifetime.keys = {{0.f, 1.f}, {1.f, 0.f}};
+    sparks.simulationSpace = engine::ParticleSimulationSpace::World;
+    sparks.sortingLayerName = look.layer;
+    Particles(Thing(look.sparksName, &root.transform(), {0.f, 0.f, 0.f}), sparks);
+    return root;
+}
+
+GameObject& BuildExplosion() {
     engine::ParticleSystemDef debris;
-    debris.looping = false;
     debris.duration = 0.5f;
-    debris.rateOverTime = 0.f;
     debris.bursts = {{0.f, 24}};
     debris.startLifetime = {0.8f, 1.4f};
     debris.startSpeed = {2.f, 5.f};
     debris.startSize = {0.15f, 0.35f};
     debris.startColor = {Color::FromHex("#FFC83D"), Color::FromHex("#FF8C42")};
-    debris.shape.type = engine::ParticleShapeType::Sphere;
     debris.shape.radius = 0.4f;
-    debris.sizeOverLifetime.keys = {{0.f, 1.f}, {1.f, 0.f}};
-    debris.simulationSpace = engine::ParticleSimulationSpace::World;
-    debris.sortingLayerName = "Front";
     debris.sortingOrder = 49;
-    Particles(Thing("Debris", &root.transform(), {0.f, 0.f, 0.f}), debris);
-    return root;
+    return BuildBurst({"Explosion", 0.3f, 1.3f, 0.6f, 1.2f, "explosion", "Burst", "Front", 50, -0.5f, "Debris", debris});
 }
 
 GameObject& BuildDropPuff() {
-    GameObject& root = GameObject::Create("DropPuff");
-    auto& puff = root.AddComponent<Puff>();
-    puff.startScale = 0.4f;
-    puff.endScale = 1.3f;
-    puff.growTime = 0.4f;
-    puff.fadeTime = 0.7f;
-    GameObject& smoke = Thing("Smoke", &root.transform(), {0.f, 0.f, -0.4f});
-    FaceTheTiltedCamera(smoke);
-    Sprite(smoke, Art("puff"), "Item", 40);
     engine::ParticleSystemDef sparks;
-    sparks.looping = false;
     sparks.duration = 0.3f;
-    sparks.rateOverTime = 0.f;
     sparks.bursts = {{0.f, 12}};
     sparks.startLifetime = {0.4f, 0.7f};
     sparks.startSpeed = {1.5f, 3.f};
     sparks.startSize = {0.1f, 0.2f};
     sparks.startColor = Color::FromHex("#FFC83D");
-    sparks.shape.type = engine::ParticleShapeType::Sphere;
     sparks.shape.radius = 0.3f;
-    sparks.sizeOverLifetime.keys = {{0.f, 1.f}, {1.f, 0.f}};
-    sparks.simulationSpace = engine::ParticleSimulationSpace::World;
-    sparks.sortingLayerName = "Item";
     sparks.sortingOrder = 41;
-    Particles(Thing("Sparks", &root.transform(), {0.f, 0.f, 0.f}), sparks);
-    return root;
+    return BuildBurst({"DropPuff", 0.4f, 1.3f, 0.4f, 0.7f, "puff", "Smoke", "Item", 40, -0.4f, "Sparks", sparks});
 }
 
 // --- the launch site ---

@@ -31,6 +31,13 @@ engine::Color SkyByHeight::SkyAt(float height) {
 float SkyByHeight::StarAlphaAt(float height) { return Share(height, kStarsFrom, kStarsFull); }
 
 void SkyByHeight::Apply() {
+    const float roll = transform().eulerAngles().z;
+    if (roll != shownRoll_) {
+        shownRoll_ = roll;
+        for (const auto& star : farStars) {
+            if (star) star->transform().SetEulerAngles({0.f, 0.f, roll});
+        }
+    }
     const float height = transform().position().y;
     if (std::fabs(height - shownHeight_) < 0.05f) return;
     shownHeight_ = height;

@@ -5,7 +5,8 @@
 // height: sky blue at the ground, space night half way and deep space from kSpaceHeight up; the
 // far stars fade in as the blue goes. No sky sprite is drawn, so the climb costs no pixels. Above
 // kSceneryUpTo the ground's pictures (`groundScenery`) are not drawn: they are far out of view, and
-// a tilted camera would still pay for turning them.
+// a tilted camera would still pay for turning them. The far stars are round: each is turned with
+// the camera's roll, so it is drawn as an upright copy rather than turned, and its place stays.
 //
 // Puff (on the explosion and the drop puff): grows from `startScale` to `endScale`, then fades out
 // and removes its object. Eased and slow, so nothing flashes.
@@ -41,6 +42,7 @@ public:
 private:
     void Apply();
     float shownHeight_ = -1e9f;
+    float shownRoll_ = 0.f;
 };
 
 class Puff : public engine::Component {
