@@ -6,7 +6,7 @@
 //   frames <scene>: heaviest X ms, steady Y ms, first Z ms
 //
 // heaviest: the slowest frame; steady: the median frame of the run's second half; first: the
-// scene's first frame (for start-up, the first frame the menu is the active scene).
+// scene's first frame (for start-up, the first frame that starts with the menu active).
 // Goals: heaviest under 4 ms, steady under 2 ms, first at most twice steady.
 //
 // Each scene runs kRuns times, each in a fresh process of its own (started as the game starts, so
@@ -57,19 +57,21 @@ public:
         return true;
     }
     bool PumpEvents() override {
+        // The scene a frame runs and draws is the one active as it starts (a scene the loader
+        // activates inside a frame is first drawn in the next one).
+        scenes.push_back(engine::SceneManager::GetActiveScene().name());
         start_ = Clock::now();
         return false;
     }
     void Present() override {
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
         frames.push_back(ms);
-        scenes.push_back(engine::SceneManager::GetActiveScene().name());
     }
     bool isHeadless() const override { return true; }
     const char* name() const override { return "timing"; }
 
     std::vector<double> frames;       // ms per frame
-    std::vector<std::string> scenes;  // the active scene after each frame
+    std::vector<std::string> scenes;  // the active scene as each frame starts
 
 private:
     using Clock = std::chrono::steady_clock;

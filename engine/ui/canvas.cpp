@@ -23,6 +23,13 @@ bool Differs(const Vector3& a, const Vector3& b) {
     return std::fabs(a.x - b.x) > 1e-5f || std::fabs(a.y - b.y) > 1e-5f || std::fabs(a.z - b.z) > 1e-5f;
 }
 
+// A camera canvas's scale is thousandths of a unit per pixel, so its tolerance is relative: an
+// absolute one would leave the canvas behind a zoom, and every picture on it a pixel off its size.
+bool ScaleDiffers(const Vector3& a, const Vector3& b) {
+    auto apart = [](float x, float y) { return std::fabs(x - y) > 1e-5f * std::max(std::fabs(x), std::fabs(y)); };
+    return apart(a.x, b.x) || apart(a.y, b.y) || apart(a.z, b.z);
+}
+
 }  // namespace
 
 Canvas& Canvas::Create(std::string name, RenderMode mode, Transform* parent) {
@@ -117,7 +124,7 @@ void Canvas::UpdateRect() {
         rt.SetSizeDelta(size);
     }
     const Vector3 scale(worldScale, worldScale, worldScale);
-    if (Differs(rt.localScale(), scale)) rt.SetLocalScale(scale);
+    if (ScaleDiffers(rt.localScale(), scale)) rt.SetLocalScale(scale);
     if (Quaternion::Angle(rt.rotation(), rotation) > 1e-3f) rt.SetRotation(rotation);
     if (Differs(rt.position(), position)) rt.SetPosition(position);
 }

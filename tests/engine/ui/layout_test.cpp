@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/screen.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/testing/harness.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
@@ -150,6 +151,25 @@ TEST(CanvasRect, OverlayCanvasCoversTheScreenInReferenceUnits) {
         EXPECT_NEAR(corners[2].y, static_cast<float>(hgt), 0.01f);
         engine::Destroy(canvas.gameObject());
         h.Step();
+    }
+}
+
+// A camera canvas fills its camera's view at every frame of a zoom, also when the view changes by
+// a hair's breadth a frame (the end of an eased zoom): a canvas left behind draws every picture on
+// it a pixel off its size.
+TEST(CanvasRect, CameraCanvasFollowsEveryStepOfAZoom) {
+    engine::testing::Harness h;
+    engine::Screen::SetSize(1280, 720);
+    auto& camera = engine::GameObject::Create("Camera").AddComponent<engine::Camera>();
+    camera.SetOrthographicSize(5.f);
+    auto& canvas = engine::Canvas::Create("Canvas", engine::RenderMode::ScreenSpaceCamera);
+    canvas.worldCamera = &camera;
+    canvas.AddScaler();
+    for (float size : {5.f, 4.9995f, 4.999f, 4.9985f, 4.998f, 4.5f, 3.5f, 3.4999f, 3.4998f}) {
+        camera.SetOrthographicSize(size);
+        h.Step();
+        const auto corners = canvas.rectTransform().GetWorldCorners();
+        EXPECT_NEAR((corners[2].y - corners[0].y) / (2.f * size), 1.f, 2e-6f) << "size " << size;
     }
 }
 
