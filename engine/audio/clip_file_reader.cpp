@@ -1,6 +1,7 @@
 #include "engine/audio/clip_file_reader.hpp"
 
 #include <fstream>
+#include <sstream>
 #include <iterator>
 #include <limits>
 
@@ -41,7 +42,11 @@ constexpr std::uint32_t kStreamingSizeB = 0xFFFFFFFFu;
 ClipFileInfo ClipFileReader::Read(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return Fail("cannot be opened");
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One buffered read: every clip of the game is read at start-up, and a character-by-character
+    // copy took a tenth of it.
+    std::ostringstream read;
+    read << in.rdbuf();
+    const std::string bytes = std::move(read).str();
     if (bytes.size() >= 4 && bytes.compare(0, 4, "RIFF") == 0) return ReadWav(bytes);
     if (bytes.size() >= 4 && bytes.compare(0, 4, "OggS") == 0) return ReadOgg(bytes);
     return Fail("is neither a WAV nor an Ogg file");
