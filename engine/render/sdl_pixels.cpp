@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <thread>
+#include <vector>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -71,9 +75,8 @@ std::optional<int> LengthAttribute(std::string_view value) {
     return CeilCertain(*number);
 }
 
-// The viewBox's width and height: four plain numbers apart by spaces or commas.
-bool ViewBoxSize(std::string_view value, std::optional<int>& width, std::optional<int>& height) {
-    double numbers[4];
+// Four plain numbers apart by spaces or commas (the first two may be negative).
+bool ViewBoxNumbers(std::string_view value, double (&numbers)[4]) {
     for (int i = 0; i < 4; ++i) {
         while (!value.empty() && (IsSpace(value.front()) || value.front() == ',')) value.remove_prefix(1);
         const bool negative = i < 2 && !value.empty() && value.front() == '-';
@@ -83,7 +86,13 @@ bool ViewBoxSize(std::string_view value, std::optional<int>& width, std::optiona
         numbers[i] = negative ? -*number : *number;
     }
     while (!value.empty() && IsSpace(value.front())) value.remove_prefix(1);
-    if (!value.empty()) return false;
+    return value.empty();
+}
+
+// The viewBox's width and height.
+bool ViewBoxSize(std::string_view value, std::optional<int>& width, std::optional<int>& height) {
+    double numbers[4];
+    if (!ViewBoxNumbers(value, numbers)) return false;
     width = CeilCertain(numbers[2]);
     height = CeilCertain(numbers[3]);
     return width && height;
@@ -91,9 +100,20 @@ bool ViewBoxSize(std::string_view value, std::optional<int>& width, std::optiona
 
 }  // namespace
 
-bool SvgNaturalSize(std::string_view svg, int& width, int& height) {
-    // The first element, past declarations and comments without a '>' inside (tags end at the
-    // first '>', as the rasterizer's reader takes them).
+namespace {
+
+// The root element of SVG text: where its tag lies and the size attributes it has.
+struct SvgRoot {
+    std::size_t begin = 0, end = 0;  // the tag from '<' to just past '>'
+    std::optional<std::string_view> width, height, viewBox;
+    bool otherSizing = false;  // preserveAspectRatio, or a size attribute named twice
+    std::vector<std::string_view> others;  // every other attribute as written (name="value")
+    bool closed = true;  // every attribute ends in its quote, before '>' or "/>"
+};
+
+// False when the first element is not one plain svg element (declarations and comments without a
+// '>' inside come before it, tags end at the first '>', as the rasterizer's reader takes them).
+bool FindSvgRoot(std::string_view svg, SvgRoot& root) {
     std::string_view tag;
     std::size_t at = 0;
     for (;;) {
@@ -109,37 +129,188 @@ bool SvgNaturalSize(std::string_view svg, int& width, int& height) {
             continue;
         }
         tag = inside;
+        root.begin = open;
+        root.end = close + 1;
         break;
     }
     if (!tag.starts_with("svg") || tag.size() < 4 || !(IsSpace(tag[3]) || tag[3] == '/')) return false;
     // One svg element only: a nested one would set the size again.
     if (svg.find("<svg", at) != std::string_view::npos) return false;
     tag.remove_prefix(3);
-    std::optional<std::string_view> widthText, heightText, viewBoxText;
     while (!tag.empty()) {
         while (!tag.empty() && IsSpace(tag.front())) tag.remove_prefix(1);
-        if (tag.empty() || tag.front() == '/') break;
+        if (tag.empty()) break;
+        if (tag.front() == '/') {
+            root.closed = tag.size() == 1;
+            break;
+        }
         std::size_t nameEnd = 0;
         while (nameEnd < tag.size() && !IsSpace(tag[nameEnd]) && tag[nameEnd] != '=') ++nameEnd;
         const std::string_view name = tag.substr(0, nameEnd);
         const std::size_t quote = tag.find_first_of("\"'", nameEnd);
-        if (quote == std::string_view::npos) break;
+        if (quote == std::string_view::npos) {
+            root.closed = false;
+            break;
+        }
         const std::size_t valueEnd = tag.find(tag[quote], quote + 1);
+        if (valueEnd == std::string_view::npos) root.closed = false;
         const std::string_view value =
             tag.substr(quote + 1, (valueEnd == std::string_view::npos ? tag.size() : valueEnd) - quote - 1);
-        tag.remove_prefix(valueEnd == std::string_view::npos ? tag.size() : valueEnd + 1);
-        if (name == "width") widthText = value;
-        if (name == "height") heightText = value;
-        if (name == "viewBox") viewBoxText = value;
+        const std::string_view whole = tag.substr(0, valueEnd == std::string_view::npos ? tag.size() : valueEnd + 1);
+        tag.remove_prefix(whole.size());
+        auto keep = [&root, value](std::optional<std::string_view>& slot) {
+            if (slot) root.otherSizing = true;
+            slot = value;
+        };
+        if (name == "width") {
+            keep(root.width);
+        } else if (name == "height") {
+            keep(root.height);
+        } else if (name == "viewBox") {
+            keep(root.viewBox);
+        } else {
+            if (name == "preserveAspectRatio") root.otherSizing = true;
+            root.others.push_back(whole);
+        }
     }
+    return true;
+}
+
+// A width or height as a plain number of pixels.
+std::optional<double> PixelLength(std::string_view value) {
+    std::optional<double> number = TakeNumber(value);
+    if (!number || !(value.empty() || value == "px") || !(*number > 0.0)) return std::nullopt;
+    return number;
+}
+
+}  // namespace
+
+bool SvgNaturalSize(std::string_view svg, int& width, int& height) {
+    SvgRoot root;
+    if (!FindSvgRoot(svg, root)) return false;
     std::optional<int> viewWidth, viewHeight;
-    if ((!widthText || !heightText) && !(viewBoxText && ViewBoxSize(*viewBoxText, viewWidth, viewHeight))) return false;
-    std::optional<int> w = widthText ? LengthAttribute(*widthText) : viewWidth;
-    std::optional<int> h = heightText ? LengthAttribute(*heightText) : viewHeight;
+    if ((!root.width || !root.height) && !(root.viewBox && ViewBoxSize(*root.viewBox, viewWidth, viewHeight))) {
+        return false;
+    }
+    std::optional<int> w = root.width ? LengthAttribute(*root.width) : viewWidth;
+    std::optional<int> h = root.height ? LengthAttribute(*root.height) : viewHeight;
     if (!w || !h) return false;
     width = *w;
     height = *h;
     return true;
+}
+
+namespace {
+
+constexpr long long kBandedPixels = 256 * 1024;
+constexpr int kMaxBands = 4;
+constexpr int kMinBandRows = 96;
+
+SDL_Surface* RasterizeWhole(std::string_view svg, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* surface = width > 0 && height > 0 ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadSVG_RW(rw);
+    SDL_RWclose(rw);
+    if (surface && (surface->w <= 0 || surface->h <= 0)) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+}
+
+// The text of one band: rows from `top` to `top + rows` of the picture drawn width x height. Its
+// root is sized so that the rasterizer takes the whole picture's scale, and its viewBox starts at
+// the band's first row. Empty when the header leaves any doubt (then the picture is drawn whole).
+std::string BandText(std::string_view svg, const SvgRoot& root, int width, int height, int top, int rows) {
+    if (!root.width || !root.height || root.otherSizing) return {};
+    const std::optional<double> w = PixelLength(*root.width), h = PixelLength(*root.height);
+    if (!w || !h) return {};
+    double box[4] = {0.0, 0.0, *w, *h};
+    if (root.viewBox && !ViewBoxNumbers(*root.viewBox, box)) return {};
+    if (!(box[2] > 0.0 && box[3] > 0.0)) return {};
+    // Only a viewBox of the picture's own shape maps without an alignment offset.
+    if (std::fabs(box[2] / *w - box[3] / *h) > 1e-9 * (box[2] / *w)) return {};
+    // The scale the rasterizer takes for the whole picture (in its own float arithmetic).
+    const float scale = std::min(static_cast<float>(width) / static_cast<float>(*w),
+                                 static_cast<float>(height) / static_cast<float>(*h));
+    if (!(scale > 0.f)) return {};
+    // A size of another shape gives a smaller surface, the art's own shape at that scale.
+    if (static_cast<int>(std::ceil(static_cast<float>(*w) * scale)) != width ||
+        static_cast<int>(std::ceil(static_cast<float>(*h) * scale)) != height) {
+        return {};
+    }
+    const double unitsPerPixel = box[3] / *h;  // viewBox units per pixel of the file's own size
+    const double bandHeight = rows / static_cast<double>(scale);
+    if (!root.closed) return {};
+    std::string tag = "<svg";
+    for (std::string_view other : root.others) {  // namespaces, styles: as they are
+        tag += ' ';
+        tag.append(other);
+    }
+    tag.append(" width=\"" + Number(*w) + "\" height=\"" + Number(bandHeight) + "\" viewBox=\"" + Number(box[0]) + " " +
+               Number(box[1] + top / static_cast<double>(scale) * unitsPerPixel) + " " + Number(box[2]) + " " +
+               Number(bandHeight * unitsPerPixel) + "\"");
+    tag.append(svg.substr(root.end - 2, 1) == "/" ? "/>" : ">");
+    std::string text;
+    text.reserve(svg.size() + 64);
+    text.append(svg.substr(0, root.begin));
+    text.append(tag);
+    text.append(svg.substr(root.end));
+    return text;
+}
+
+}  // namespace
+
+SDL_Surface* RasterizeSvgInBands(std::string_view svg, int width, int height, int bands) {
+    SvgRoot root;
+    bands = std::clamp(bands, 1, std::max(1, height));
+    if (bands == 1 || width <= 0 || height <= 0 || !FindSvgRoot(svg, root)) return RasterizeWhole(svg, width, height);
+    std::vector<std::string> texts(static_cast<std::size_t>(bands));
+    std::vector<int> tops(static_cast<std::size_t>(bands) + 1);
+    for (int i = 0; i <= bands; ++i) tops[static_cast<std::size_t>(i)] = static_cast<int>(static_cast<long long>(height) * i / bands);
+    for (int i = 0; i < bands; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        texts[k] = BandText(svg, root, width, height, tops[k], tops[k + 1] - tops[k]);
+        if (texts[k].empty()) return RasterizeWhole(svg, width, height);
+    }
+    std::vector<SDL_Surface*> parts(static_cast<std::size_t>(bands), nullptr);
+    {
+        std::vector<std::thread> threads;
+        for (int i = 1; i < bands; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            threads.emplace_back([&, k] { parts[k] = RasterizeWhole(texts[k], width, tops[k + 1] - tops[k]); });
+        }
+        parts[0] = RasterizeWhole(texts[0], width, tops[1]);
+        for (std::thread& t : threads) t.join();
+    }
+    SDL_Surface* whole = nullptr;
+    bool ok = true;
+    for (int i = 0; i < bands; ++i) {
+        const SDL_Surface* p = parts[static_cast<std::size_t>(i)];
+        const int rows = tops[static_cast<std::size_t>(i) + 1] - tops[static_cast<std::size_t>(i)];
+        ok = ok && p && p->w == width && p->h == rows && p->format->format == parts[0]->format->format;
+    }
+    if (ok) whole = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, parts[0]->format->format);
+    if (whole) {
+        for (int i = 0; i < bands; ++i) {
+            SDL_Surface* part = parts[static_cast<std::size_t>(i)];
+            const int top = tops[static_cast<std::size_t>(i)];
+            for (int row = 0; row < part->h; ++row) {
+                std::memcpy(static_cast<unsigned char*>(whole->pixels) + static_cast<std::size_t>(top + row) * whole->pitch,
+                            static_cast<const unsigned char*>(part->pixels) + static_cast<std::size_t>(row) * part->pitch,
+                            static_cast<std::size_t>(width) * 4);
+            }
+        }
+    }
+    for (SDL_Surface* part : parts)
+        if (part) SDL_FreeSurface(part);
+    return whole ? whole : RasterizeWhole(svg, width, height);
 }
 
 std::shared_ptr<Texture2D> RasterizeSvgTexture(std::string_view svg) {
@@ -187,15 +358,13 @@ std::shared_ptr<Texture2D> SurfaceToTexture(SDL_Surface* surface) {
 }
 
 SDL_Surface* RasterizeSvg(std::string_view svg, int width, int height) {
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    if (!rw) return nullptr;
-    SDL_Surface* surface = width > 0 && height > 0 ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadSVG_RW(rw);
-    SDL_RWclose(rw);
-    if (surface && (surface->w <= 0 || surface->h <= 0)) {
-        SDL_FreeSurface(surface);
-        return nullptr;
+    // A large picture is drawn in bands on threads of their own: a band comes out as those rows of
+    // the whole picture, and the rasterizer's time grows with the pixels.
+    const long long pixels = static_cast<long long>(width) * height;
+    if (width > 0 && height > 0 && pixels >= kBandedPixels) {
+        return RasterizeSvgInBands(svg, width, height, std::min(kMaxBands, std::max(1, height / kMinBandRows)));
     }
-    return surface;
+    return RasterizeWhole(svg, width, height);
 }
 
 }  // namespace engine

@@ -19,7 +19,12 @@ SDL_Surface* TextureToSurface(const Texture2D& texture);
 // A texture with the surface's pixels (any format); null when the surface is null.
 std::shared_ptr<Texture2D> SurfaceToTexture(SDL_Surface* surface);
 // Rasterizes SVG text at a size in pixels (0, 0: the file's own size); null on damaged input.
+// Large pictures are drawn in horizontal bands on several threads.
 SDL_Surface* RasterizeSvg(std::string_view svg, int width, int height);
+// RasterizeSvg in `bands` horizontal bands, each on a thread; drawn whole when the root element
+// leaves any doubt about how a band maps (other units, preserveAspectRatio, a viewBox of another
+// shape).
+SDL_Surface* RasterizeSvgInBands(std::string_view svg, int width, int height, int bands);
 // RasterizeSvg(svg, 0, 0) as a texture (without its vector source); null on damaged input.
 std::shared_ptr<Texture2D> RasterizeSvgTexture(std::string_view svg);
 // The size RasterizeSvg(svg, 0, 0) gives, read from the root element alone (width and height in

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "engine/platform/screen.hpp"
 #include "engine/render/sdl_pixels.hpp"
@@ -186,3 +191,79 @@ TEST(SpriteLibrary, PngKeepsItsPixelsRightSideUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// The surface's pixels as RGBA bytes, row by row from the top.
+std::vector<unsigned char> SurfaceBytes(SDL_Surface* surface) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    std::vector<unsigned char> bytes;
+    if (!rgba) return bytes;
+    for (int row = 0; row < rgba->h; ++row) {
+        const auto* at = static_cast<const unsigned char*>(rgba->pixels) + static_cast<std::size_t>(row) * rgba->pitch;
+        bytes.insert(bytes.end(), at, at + static_cast<std::size_t>(rgba->w) * 4);
+    }
+    SDL_FreeSurface(rgba);
+    return bytes;
+}
+
+}  // namespace
+
+// A large picture drawn in bands is the picture drawn whole, up to edge anti-aliasing: gradients,
+// curves and strokes that cross the bands' seams, a viewBox that moves and scales the art, a size
+// of another shape than the file's; roots that leave a doubt are drawn whole.
+TEST(SvgRaster, BandsMakeThePictureDrawnWhole) {
+    const std::string art =
+        "<defs><linearGradient id='g' gradientUnits='userSpaceOnUse' x1='0' y1='270' x2='0' y2='0'>"
+        "<stop offset='0' stop-color='#1B2A5B'/><stop offset='1' stop-color='#F0A040'/></linearGradient>"
+        "<radialGradient id='r'><stop offset='0' stop-color='#FFFFFF'/><stop offset='1' stop-color='#3050FF' "
+        "stop-opacity='0'/></radialGradient></defs>"
+        "<rect width='480' height='270' fill='url(#g)'/>"
+        "<circle cx='240' cy='135' r='120' fill='url(#r)'/>"
+        "<path d='M10 250 C 120 10, 360 10, 470 250' stroke='#E63946' stroke-width='9' fill='none'/>"
+        "<ellipse cx='100' cy='70' rx='60' ry='33' fill='#2A9D8F' stroke='#000' stroke-width='2'/></svg>";
+    struct BandCase {
+        const char* what;
+        std::string root;
+        int width, height;
+        bool banded;  // false: drawn whole, so equal to the byte (the surface may be smaller)
+    };
+    const std::vector<BandCase> cases = {
+        {"file's shape", "<svg xmlns='http://www.w3.org/2000/svg' width='480' height='270' viewBox='0 0 480 270'>",
+         1280, 720, true},
+        {"no viewBox", "<svg xmlns='http://www.w3.org/2000/svg' width='480' height='270'>", 1920, 1080, true},
+        {"viewBox moved and scaled", "<svg width='480px' height='270px' viewBox='-20 10 240 135' style='opacity:1'>",
+         1280, 720, true},
+        {"drawn taller than the file's shape", "<svg width='480' height='270' viewBox='0 0 480 270'>", 900, 1000, false},
+        {"a row off the file's shape", "<svg width='480' height='270' viewBox='0 0 480 270'>", 1280, 721, false},
+        {"preserveAspectRatio", "<svg width='480' height='270' viewBox='0 0 480 270' preserveAspectRatio='none'>",
+         1280, 720, false},
+        {"viewBox of another shape", "<svg width='480' height='270' viewBox='0 0 400 270'>", 1280, 720, false},
+        {"size in other units", "<svg width='480pt' height='270pt' viewBox='0 0 480 270'>", 1280, 720, false},
+    };
+    for (const BandCase& c : cases) {
+        const std::string svg = c.root + art;
+        SDL_Surface* whole = engine::RasterizeSvgInBands(svg, c.width, c.height, 1);
+        SDL_Surface* bands = engine::RasterizeSvgInBands(svg, c.width, c.height, 4);
+        ASSERT_TRUE(whole && bands) << c.what;
+        EXPECT_EQ(bands->w, whole->w) << c.what;
+        EXPECT_EQ(bands->h, whole->h) << c.what;
+        const std::vector<unsigned char> a = SurfaceBytes(whole), b = SurfaceBytes(bands);
+        ASSERT_EQ(a.size(), b.size()) << c.what;
+        int largest = 0;
+        std::size_t apart = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            const int d = std::abs(a[i] - b[i]);
+            largest = std::max(largest, d);
+            if (d > 2) ++apart;
+        }
+        if (c.banded) {
+            EXPECT_LE(largest, 8) << c.what;
+            EXPECT_LE(apart, a.size() / 20000) << c.what;  // a few edge pixels at most
+        } else {
+            EXPECT_EQ(largest, 0) << c.what;
+        }
+        SDL_FreeSurface(whole);
+        SDL_FreeSurface(bands);
+    }
+}
