@@ -47,4 +47,12 @@ void OverlayPass::DrawAll(RenderDevice& device) {
     }
 }
 
+namespace {
+int gHiddenScene = 0;
+}  // namespace
+
+void OverlayPass::SetHiddenScene(int sceneHandle) { gHiddenScene = sceneHandle; }
+
+int OverlayPass::hiddenScene() { return gHiddenScene; }
+
 }  // namespace engine

@@ -8,7 +8,8 @@
 //
 // Lower order draws first (so it lies below higher orders); equal orders draw in the order added.
 // Units: whatever the device takes (output pixels from the lower-left corner).
-// State (main thread only): the list of passes, kept in overlay_pass.cpp for the life of the process.
+// State (main thread only): the list of passes and the hidden scene, kept in overlay_pass.cpp for the
+// life of the process.
 #include <functional>
 
 namespace engine {
@@ -21,6 +22,11 @@ public:
     static void Remove(int key);
     // Runs every pass on `device`; the frame renderer calls it inside its frame.
     static void DrawAll(RenderDevice& device);
+
+    // A scene loaded but not shown yet (see FrameRenderer): passes leave its objects out of the
+    // frames drawn meanwhile. 0 for none.
+    static void SetHiddenScene(int sceneHandle);
+    static int hiddenScene();
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <chrono>
 #include <future>
 #include <thread>
 #include <tuple>
@@ -39,6 +40,9 @@ constexpr long long kRasterPixelsPerFrame = 1 << 16;
 constexpr long long kWorkerPixelsPerFrame = 1 << 16;
 constexpr long long kMaxRasterDelay = 30;
 constexpr long long kInstallPixelsPerFrame = 1 << 20;
+// The rate a scene not shown yet gets its rasters at (FinishPrepareLater): slower than the one above,
+// so the frames on the way seldom wait for a worker; a window's frames take each as soon as it is made.
+constexpr long long kLaterPixelsPerFrame = 1 << 16;
 
 int ClampRaster(int size) { return std::clamp(size, 1, kMaxRaster); }
 
@@ -433,6 +437,35 @@ public:
         preparing_ = false;
     }
 
+    bool preparingLater() const override { return !pending_.empty(); }
+
+    bool FinishPrepareLater() override {
+        if (!renderer_) {
+            prepared_.clear();
+            return true;
+        }
+        bool waiting = false;
+        for (const QuadDraw& quad : prepared_) {
+            if (!quad.texture->isVector() || plain_) continue;
+            Upright upright;
+            const Key key = BaseKey(quad, AsUpright(quad, height_, upright) ? &upright : nullptr);
+            auto it = cache_.find(key);
+            if (it != cache_.end() && it->second.texture && it->second.version == quad.texture->version()) continue;
+            // One at another size is drawn meanwhile, as in any frame (a picture whose size animates).
+            if (StandIn(key, quad.texture->version())) continue;
+            waiting = true;
+            RasterizeLater(key, *quad.texture, static_cast<long long>(std::get<1>(key)) * std::get<2>(key),
+                           kLaterPixelsPerFrame);
+        }
+        if (waiting) {
+            prepared_.clear();
+            return false;
+        }
+        // Every vector raster is in: the rest (bitmaps, copies) is made now.
+        FinishPrepare(true);
+        return true;
+    }
+
     void SetRasterBudget(std::size_t bytes) override {
         budget_ = bytes;
         EnforceBudget();
@@ -619,12 +652,13 @@ private:
         std::future<Raster> raster;
     };
 
-    void RasterizeLater(const Key& key, const Texture2D& source, long long pixels) {
+    void RasterizeLater(const Key& key, const Texture2D& source, long long pixels,
+                        long long pixelsPerFrame = kWorkerPixelsPerFrame) {
         for (const Pending& p : pending_)
             if (p.key == key) return;
         const bool premultiply = compositor_ && !plain_;
         pending_.push_back(Pending{
-            key, source.version(), frame_ + std::clamp<long long>(pixels / kWorkerPixelsPerFrame, 1, kMaxRasterDelay),
+            key, source.version(), frame_ + std::clamp<long long>(pixels / pixelsPerFrame, 1, kMaxRasterDelay),
             std::async(std::launch::async, [svg = source.vectorSource(), key, premultiply] {
                 Raster r = MakeRaster(nullptr, &svg, std::get<1>(key), std::get<2>(key), std::get<3>(key));
                 if (premultiply && r.surface && !r.uniform) r.premultiplied = Premultiplied(r.surface);
@@ -636,7 +670,11 @@ private:
         long long installed = 0;
         for (auto it = pending_.begin(); it != pending_.end();) {
             const long long pixels = static_cast<long long>(std::get<1>(it->key)) * std::get<2>(it->key);
-            if (it->dueFrame > frame_ || (installed > 0 && installed + pixels > kInstallPixelsPerFrame)) {
+            // Headless frames take a raster on its due frame, so runs repeat exactly; a window's
+            // frames follow the clock anyway and take it as soon as it is made.
+            const bool due = it->dueFrame <= frame_ ||
+                             (!offscreen_ && it->raster.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+            if (!due || (installed > 0 && installed + pixels > kInstallPixelsPerFrame)) {
                 ++it;
                 continue;
             }

@@ -147,8 +147,11 @@ void UiSystem::DrawCanvas(Canvas& canvas, RenderDevice& device, const UiProjecti
 
 void UiSystem::DrawOverlays(RenderDevice& device) {
     std::vector<Canvas*> overlays;
+    const int hidden = OverlayPass::hiddenScene();
     for (Canvas* c : Canvas::allCanvases()) {
-        if (c->drawsItself() && c->drawsAsOverlay()) overlays.push_back(c);
+        if (!c->drawsItself() || !c->drawsAsOverlay()) continue;
+        if (hidden != 0 && c->gameObject().scene().handle() == hidden) continue;
+        overlays.push_back(c);
     }
     if (overlays.empty()) return;
     UpdateCanvases();
