@@ -116,6 +116,8 @@ void DrawCameras(RenderDevice& device) {
     if (hidden != 0) {
         std::erase_if(cameras, [hidden](const Camera* c) { return c->gameObject().scene().handle() == hidden; });
     }
+    // Under a pass that covers the whole screen (a fade at full strength) no camera shows.
+    if (!device.preparesOnly() && OverlayPass::CoversScreen()) cameras.clear();
     if (cameras.empty()) device.Clear(Color::black());
     for (Camera* camera : cameras) {
         if (camera->clearFlags == CameraClearFlags::SolidColor) device.Clear(camera->backgroundColor);
