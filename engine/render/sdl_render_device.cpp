@@ -38,7 +38,9 @@ constexpr long long kChurnFrames = 30;
 constexpr long long kRasterPixelsPerFrame = 1 << 14;
 // A larger raster is made on a worker thread, due this many frames later per share of its pixels
 // (at most kMaxRasterDelay), and at most kInstallPixelsPerFrame of them are put in place a frame.
-constexpr long long kWorkerPixelsPerFrame = 1 << 16;
+// A worker makes about a share in a frame's time: a headless run draws its frames back to back, and
+// a raster due before it is done holds the frame up.
+constexpr long long kWorkerPixelsPerFrame = 1 << 14;
 constexpr long long kMaxRasterDelay = 30;
 constexpr long long kInstallPixelsPerFrame = 1 << 20;
 

@@ -214,14 +214,14 @@ TEST(OffscreenDevice, AZoomMakesNoRastersWhileItMovesAndSpreadsThemOnceItSettles
     // Zooming out over frames 2-21. Frame 2: one size change is no animation yet, but both new
     // sizes are over a frame's share, so each is drawn from the raster it has while its new one is
     // made on a worker: the small discs' 149 px one in place on frame 3 (their other edge snap, 147
-    // or 148 px, is never made), the large one's 594 px one five frames later (frame 7). From frame
+    // or 148 px, is never made), the large one's 594 px one 21 frames later (frame 23). From frame
     // 3 both are changing and drawn from what they have.
     for (int i = 1; i <= 20; ++i) {
         draw(*device, quads(150.f - 1.5f * i, 600.f - 6.f * i));
         made.push_back(device->rastersMade());
     }
     // Held still from frame 22: each settles when its last size changes have left the churn window;
-    // the small discs are made at once (frame 40), the large one on a worker (due frame 42).
+    // the small discs are made at once (frame 40), the large one on a worker (due frame 53).
     for (int i = 0; i < 40; ++i) {
         draw(*device, quads(120.f, 480.f));
         made.push_back(device->rastersMade());
@@ -230,12 +230,12 @@ TEST(OffscreenDevice, AZoomMakesNoRastersWhileItMovesAndSpreadsThemOnceItSettles
     EXPECT_EQ(at(1), 2);
     EXPECT_EQ(at(2), 2);
     EXPECT_EQ(at(3), 3);
-    EXPECT_EQ(at(6), 3);
-    EXPECT_EQ(at(7), 4);
+    EXPECT_EQ(at(22), 3);
+    EXPECT_EQ(at(23), 4);
     EXPECT_EQ(at(39), 4) << "nothing made while the zoom moves or within the churn window";
     EXPECT_EQ(at(40), 5);
-    EXPECT_EQ(at(41), 5);
-    EXPECT_EQ(at(42), 6);
+    EXPECT_EQ(at(52), 5);
+    EXPECT_EQ(at(53), 6);
     EXPECT_EQ(at(61), 6);
     // Settled, the frame is what the plain path draws.
     Picture a, b;
