@@ -66,6 +66,10 @@ public:
     // True for a device that only hands draws on to Prepare. It is given what is see-through for
     // now too (a panel that fades in, a sprite faded out), as if shown, so it is ready when it shows.
     virtual bool preparesOnly() const { return false; }
+    // A draw that is see-through for now (a picture kept hidden until it is needed): nothing is
+    // drawn, but the raster of the picture nearest its size is kept, not released as unused, so
+    // the picture shows without being rasterized again. Devices that keep nothing ignore it.
+    virtual void KeepRaster(const QuadDraw& quad) { (void)quad; }
 
     // Memory the device's rasters and textures may hold; the least recently drawn go first when a
     // new one would pass it (never one drawn in the current frame).

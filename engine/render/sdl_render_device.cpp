@@ -33,11 +33,15 @@ constexpr std::size_t kDefaultRasterBudget = std::size_t{128} << 20;
 constexpr long long kChurnFrames = 30;
 // Pixels of new rasters and scaled copies a frame makes beyond its first one. A camera zoom changes
 // the size of every picture at once: while a picture's size keeps changing it is drawn from a raster
-// it already has, and once it settles the new rasters are made a share per frame.
-constexpr long long kRasterPixelsPerFrame = 1 << 16;
+// it already has, and once it settles the new rasters are made a share per frame. Vector art costs
+// some hundred instructions a pixel to rasterize, so a share is about a millisecond of it; a picture
+// larger than that with a raster at another size is rasterized on a worker.
+constexpr long long kRasterPixelsPerFrame = 1 << 14;
 // A larger raster is made on a worker thread, due this many frames later per share of its pixels
 // (at most kMaxRasterDelay), and at most kInstallPixelsPerFrame of them are put in place a frame.
-constexpr long long kWorkerPixelsPerFrame = 1 << 16;
+// A worker makes about a share in a frame's time: a headless run draws its frames back to back, and
+// a raster due before it is done holds the frame up.
+constexpr long long kWorkerPixelsPerFrame = 1 << 14;
 constexpr long long kMaxRasterDelay = 30;
 constexpr long long kInstallPixelsPerFrame = 1 << 20;
 // The rate a scene not shown yet gets its rasters at (FinishPrepareLater): slower than the one above,
@@ -325,6 +329,18 @@ public:
     }
 
     void EndFrame() override { Flush(); }
+
+    void KeepRaster(const QuadDraw& quad) override {
+        if (!renderer_ || !quad.texture) return;
+        Upright upright;
+        const bool isUpright = AsUpright(quad, height_, upright);
+        const Key key = BaseKey(quad, isUpright ? &upright : nullptr);
+        auto it = cache_.find(key);
+        CachedTexture* entry = it != cache_.end() && it->second.texture && it->second.version == quad.texture->version()
+                                   ? &it->second
+                                   : StandIn(key, quad.texture->version());
+        if (entry) entry->lastUsed = frame_;
+    }
 
     void Prepare(const QuadDraw& quad) override {
         if (renderer_ && quad.texture) prepared_.push_back(quad);
