@@ -1100,6 +1100,17 @@ private:
         Affine runMap{};
         auto flushRun = [&] {
             if (run.empty()) return;
+            // The texture at its own scale, upright (a filled image drawn at its raster's size): a
+            // plain offset, as an upright copy snaps it, takes pixman's fast unscaled blend.
+            constexpr double kUnit = 1e-3;
+            if (std::fabs(runMap[0] - 1.0) < kUnit && std::fabs(runMap[4] - 1.0) < kUnit && std::fabs(runMap[1]) < kUnit &&
+                std::fabs(runMap[3]) < kUnit) {
+                pixman_composite_triangles(PIXMAN_OP_OVER, batchEntry_->premultiplied, compositor_, PIXMAN_a8,
+                                           static_cast<int>(std::lround(runMap[2])), static_cast<int>(std::lround(runMap[5])),
+                                           0, 0, static_cast<int>(run.size()), run.data());
+                run.clear();
+                return;
+            }
             pixman_transform_t transform;
             pixman_transform_init_identity(&transform);
             transform.matrix[0][0] = pixman_double_to_fixed(runMap[0]);
