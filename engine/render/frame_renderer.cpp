@@ -139,11 +139,13 @@ public:
     void DrawQuad(const QuadDraw& quad) override { target_.Prepare(quad); }
     void EndFrame() override {
         if (later_) {
-            readyAll_ = target_.FinishPrepareLater();
+            readyAll_ = target_.FinishPrepareLater() && !putOff_;
         } else {
             target_.FinishPrepare(inFrame_);
         }
     }
+    bool preparesLater() const override { return later_; }
+    void PutOff() override { putOff_ = true; }
     bool readyAll() const { return readyAll_; }
     bool preparesOnly() const override { return true; }
     int width() const override { return target_.width(); }
@@ -155,6 +157,7 @@ private:
     RenderDevice& target_;
     bool inFrame_;
     bool later_;
+    bool putOff_ = false;
     bool readyAll_ = true;
 };
 

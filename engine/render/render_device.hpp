@@ -66,6 +66,10 @@ public:
     // True for a device that only hands draws on to Prepare. It is given what is see-through for
     // now too (a panel that fades in, a sprite faded out), as if shown, so it is ready when it shows.
     virtual bool preparesOnly() const { return false; }
+    // True for a preparing device whose pass ends in FinishPrepareLater: a draw may leave work of
+    // its own (a text to lay out and rasterize) to a later pass, and says so with PutOff.
+    virtual bool preparesLater() const { return false; }
+    virtual void PutOff() {}
     // A draw that is see-through for now (a picture kept hidden until it is needed): nothing is
     // drawn, but the raster of the picture nearest its size is kept, not released as unused, so
     // the picture shows without being rasterized again. Devices that keep nothing ignore it.

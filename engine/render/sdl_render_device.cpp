@@ -10,6 +10,9 @@
 #include <functional>
 #include <map>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <future>
 #include <thread>
 #include <tuple>
@@ -44,10 +47,12 @@ constexpr long long kRasterPixelsPerFrame = 1 << 14;
 constexpr long long kWorkerPixelsPerFrame = 1 << 14;
 constexpr long long kMaxRasterDelay = 30;
 constexpr long long kInstallPixelsPerFrame = 1 << 20;
-// The rate a scene not shown yet gets its rasters at (FinishPrepareLater): faster than the one above,
-// as the frames on the way draw little (the screen is covered meanwhile) and leave the machine to
-// the workers; a window's frames take each raster as soon as it is made.
-constexpr long long kLaterPixelsPerFrame = 1 << 16;
+// The rate per pool thread a scene not shown yet gets its rasters at (FinishPrepareLater), all of
+// them queued at once, so the frames on the way (which draw little: the screen is covered) seldom
+// wait for one; a window's frames take each raster as soon as it is made.
+constexpr long long kLaterPixelsPerFrame = 1 << 15;
+// ... and at most this many frames after it is asked for.
+constexpr long long kMaxLaterDelay = 60;
 
 int ClampRaster(int size) { return std::clamp(size, 1, kMaxRaster); }
 
@@ -179,6 +184,15 @@ pixman_image_t* Premultiplied(SDL_Surface* pixels) {
         for (int x = 0; x < pixels->w; ++x) {
             const std::uint32_t p = in[x];
             const std::uint32_t a = p >> 24;
+            // Opaque and clear pixels (most of most pictures) stay as they are.
+            if (a == 255) {
+                row[x] = p;
+                continue;
+            }
+            if (a == 0) {
+                row[x] = 0;
+                continue;
+            }
             auto times = [a](std::uint32_t c) { return (c * a + 127) / 255; };
             row[x] = (a << 24) | (times((p >> 16) & 0xFF) << 16) | (times((p >> 8) & 0xFF) << 8) | times(p & 0xFF);
         }
@@ -245,6 +259,63 @@ void RunOnWorkers(std::size_t count, const std::function<void(std::size_t)>& wor
     for (std::thread& t : threads) t.join();
 }
 
+// The threads that make rasters while frames go on (RasterizeLater): a few, so a scene's worth of
+// pictures on their way never crowds the main thread off its core. Jobs left at exit are dropped.
+class RasterPool {
+public:
+    static RasterPool& Get() {
+        static RasterPool pool;
+        return pool;
+    }
+
+    std::future<Raster> Run(std::function<Raster()> job) {
+        auto task = std::make_shared<std::packaged_task<Raster()>>(std::move(job));
+        std::future<Raster> done = task->get_future();
+        {
+            std::lock_guard lock(mutex_);
+            if (threads_.empty()) {
+                for (unsigned i = 0; i < threadCount(); ++i) threads_.emplace_back([this] { Work(); });
+            }
+            queue_.push_back([task] { (*task)(); });
+        }
+        wake_.notify_one();
+        return done;
+    }
+
+    static unsigned threadCount() { return std::clamp(std::thread::hardware_concurrency() / 2, 1u, 3u); }
+
+    ~RasterPool() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            queue_.clear();
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+
+private:
+    void Work() {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+                if (stopping_) return;
+                job = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            job();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> queue_;
+    std::vector<std::thread> threads_;
+    bool stopping_ = false;
+};
+
 class SdlRenderDevice final : public RenderDevice {
 public:
     SdlRenderDevice(SDL_Renderer* renderer, bool offscreen) : renderer_(renderer), offscreen_(offscreen) {}
@@ -258,7 +329,13 @@ public:
 
     ~SdlRenderDevice() override {
         for (Pending& p : pending_) {
-            Raster r = p.raster.get();
+            // A job the pool dropped at exit never made its raster.
+            Raster r;
+            try {
+                r = p.raster.get();
+            } catch (const std::future_error&) {
+                continue;
+            }
             if (r.surface) SDL_FreeSurface(r.surface);
             if (r.premultiplied) pixman_image_unref(r.premultiplied);
         }
@@ -461,7 +538,7 @@ public:
             prepared_.clear();
             return true;
         }
-        bool waiting = false;
+        std::vector<std::pair<Key, const Texture2D*>> missing;
         for (const QuadDraw& quad : prepared_) {
             if (!quad.texture->isVector() || plain_) continue;
             Upright upright;
@@ -470,11 +547,14 @@ public:
             if (it != cache_.end() && it->second.texture && it->second.version == quad.texture->version()) continue;
             // One at another size is drawn meanwhile, as in any frame (a picture whose size animates).
             if (StandIn(key, quad.texture->version())) continue;
-            waiting = true;
-            RasterizeLater(key, *quad.texture, static_cast<long long>(std::get<1>(key)) * std::get<2>(key),
-                           kLaterPixelsPerFrame);
+            missing.emplace_back(key, quad.texture);
         }
-        if (waiting) {
+        // The largest first: it takes longest, and the small ones fill the other threads meanwhile.
+        auto pixelsOf = [](const Key& k) { return static_cast<long long>(std::get<1>(k)) * std::get<2>(k); };
+        std::stable_sort(missing.begin(), missing.end(),
+                         [&](const auto& a, const auto& b) { return pixelsOf(a.first) > pixelsOf(b.first); });
+        for (const auto& [key, texture] : missing) RasterizeLater(key, *texture, pixelsOf(key), kLaterPixelsPerFrame, true);
+        if (!missing.empty()) {
             prepared_.clear();
             return false;
         }
@@ -669,14 +749,25 @@ private:
         std::future<Raster> raster;
     };
 
+    // Due after the frames a worker takes for it at `pixelsPerFrame`; with `queued`, after those the
+    // pool takes for it and every raster still on its way before it (many asked for at once).
     void RasterizeLater(const Key& key, const Texture2D& source, long long pixels,
-                        long long pixelsPerFrame = kWorkerPixelsPerFrame) {
-        for (const Pending& p : pending_)
+                        long long pixelsPerFrame = kWorkerPixelsPerFrame, bool queued = false) {
+        long long work = pixels;
+        for (const Pending& p : pending_) {
             if (p.key == key) return;
+            if (queued) work += static_cast<long long>(std::get<1>(p.key)) * std::get<2>(p.key);
+        }
+        long long frames = work / pixelsPerFrame;
+        if (queued) {
+            // The pool's threads share the queue; one large picture is drawn in bands, on about
+            // twice a thread's share a frame.
+            frames = std::max(work / (pixelsPerFrame * RasterPool::threadCount()), pixels / (2 * pixelsPerFrame));
+        }
         const bool premultiply = compositor_ && !plain_;
         pending_.push_back(Pending{
-            key, source.version(), frame_ + std::clamp<long long>(pixels / pixelsPerFrame, 1, kMaxRasterDelay),
-            std::async(std::launch::async, [svg = source.vectorSource(), key, premultiply] {
+            key, source.version(), frame_ + std::clamp<long long>(frames, 1, queued ? kMaxLaterDelay : kMaxRasterDelay),
+            RasterPool::Get().Run([svg = source.vectorSource(), key, premultiply] {
                 Raster r = MakeRaster(nullptr, &svg, std::get<1>(key), std::get<2>(key), std::get<3>(key));
                 if (premultiply && r.surface && !r.uniform) r.premultiplied = Premultiplied(r.surface);
                 return r;

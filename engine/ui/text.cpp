@@ -1,5 +1,7 @@
 #include "engine/ui/text.hpp"
 
+#include "engine/render/render_device.hpp"
+
 #include <cmath>
 
 #include "engine/core/game_object.hpp"
@@ -38,33 +40,46 @@ TextSettings Text::BuildSettings() const {
 
 namespace {
 
-// Texts whose only change is their size on screen (a popping panel, a zoom) draw again at the new
-// size within a shared share of pixels per frame; the others show the image they have, scaled,
-// until a later frame. A text whose string or settings change, or that has no image yet, always
-// draws at once.
-class ResizeBudget {
+// A share of text pixels per frame, of which the first text each frame always takes its part (so
+// a large one is not put off for ever).
+class PixelShare {
 public:
-    static constexpr long long kPixelsPerFrame = 64 * 1024;
+    explicit PixelShare(long long pixelsPerFrame) : pixelsPerFrame_(pixelsPerFrame) {}
 
-    static bool Take(int frame, long long pixels) {
-        static ResizeBudget budget;
-        if (budget.frame_ != frame) {
-            budget.frame_ = frame;
-            budget.used_ = 0;
-            budget.count_ = 0;
+    bool Take(int frame, long long pixels) {
+        if (frame_ != frame) {
+            frame_ = frame;
+            used_ = 0;
+            count_ = 0;
         }
-        // The first one each frame always goes, so a large text is not put off for ever.
-        if (budget.count_ > 0 && budget.used_ + pixels > kPixelsPerFrame) return false;
-        budget.used_ += pixels;
-        ++budget.count_;
+        if (count_ > 0 && used_ + pixels > pixelsPerFrame_) return false;
+        used_ += pixels;
+        ++count_;
         return true;
     }
 
 private:
+    long long pixelsPerFrame_;
     int frame_ = -1;
     long long used_ = 0;
     int count_ = 0;
 };
+
+// Texts whose only change is their size on screen (a popping panel, a zoom) draw again at the new
+// size within a shared share of pixels per frame; the others show the image they have, scaled,
+// until a later frame. A text whose string or settings change, or that has no image yet, always
+// draws at once.
+PixelShare& ResizeShare() {
+    static PixelShare share(64 * 1024);
+    return share;
+}
+
+// A scene not shown yet (its frames prepared pass by pass) lays out and rasterizes its texts a
+// share per pass, so no one frame on its way does them all.
+PixelShare& LaterShare() {
+    static PixelShare share(64 * 1024);
+    return share;
+}
 
 // Two steps of the stepped sizes (a quarter of a doubling).
 constexpr double kChurnSlack = 1.189207115;
@@ -88,7 +103,15 @@ void Text::Draw(const UiDrawContext& context) {
         // While the size moves, an image up to two steps off is drawn as it is.
         const bool closeEnough = scaleChurn_.changing() && grow < kChurnSlack && grow > 1.0 / kChurnSlack;
         const auto pixels = static_cast<long long>(static_cast<double>(held.width()) * held.height() * grow * grow);
-        if (closeEnough || !ResizeBudget::Take(frame, pixels)) pixelScale = renderer_.pixelScale();
+        if (closeEnough || !ResizeShare().Take(frame, pixels)) pixelScale = renderer_.pixelScale();
+    }
+    if (context.device().preparesLater() && !(renderer_.Shows(text, settings) && pixelScale == renderer_.pixelScale())) {
+        const Rect box = rt->rect();
+        const auto pixels = static_cast<long long>(std::fabs(box.width * box.height) * pixelScale * pixelScale);
+        if (!LaterShare().Take(frame, pixels)) {
+            context.device().PutOff();
+            return;
+        }
     }
     const TextImage& image = renderer_.Render(text, settings, pixelScale);
     if (!image.texture) return;

@@ -35,6 +35,7 @@ public:
 
     // Canvas-group alpha to multiply into the colour (the draw calls below do it already).
     float alpha() const { return alpha_; }
+    RenderDevice& device() const { return device_; }
     const std::optional<Rect>& clip() const { return clip_; }
     const UiProjection& projection() const { return projection_; }
 
