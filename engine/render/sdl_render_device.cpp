@@ -14,6 +14,7 @@
 #include <tuple>
 #include <unordered_map>
 #include <utility>
+#include <chrono>
 
 #include "engine/core/log.hpp"
 #include "engine/render/sdl_pixels.hpp"
@@ -155,6 +156,20 @@ Raster FinishRaster(SDL_Surface* surface, bool silhouette) {
     return out;
 }
 
+// One ARGB pixel with its colour times its alpha, each channel rounded ((c * a + 127) / 255). Red
+// and blue are worked out together in one word, green alone; opaque and clear pixels, most of a
+// picture, skip the arithmetic.
+inline std::uint32_t PremultipliedPixel(std::uint32_t p) {
+    const std::uint32_t a = p >> 24;
+    if (a == 255) return p;
+    if (a == 0) return 0;
+    // x / 255 rounded is (t + (t >> 8)) >> 8 with t = x + 128, exactly for x up to 255 * 255.
+    auto divide = [](std::uint32_t t) { return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu; };
+    const std::uint32_t redBlue = divide((p & 0x00FF00FFu) * a + 0x00800080u);
+    const std::uint32_t green = divide(((p >> 8) & 0xFFu) * a + 0x80u);
+    return (a << 24) | redBlue | (green << 8);
+}
+
 // The surface's pixels with premultiplied alpha, as pixman blends them; null without memory.
 pixman_image_t* Premultiplied(SDL_Surface* pixels) {
     if (!pixels) return nullptr;
@@ -167,12 +182,7 @@ pixman_image_t* Premultiplied(SDL_Surface* pixels) {
         const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels->pixels) +
                                                                 static_cast<std::size_t>(y) * pixels->pitch);
         auto* row = reinterpret_cast<std::uint32_t*>(out + static_cast<std::size_t>(y) * stride);
-        for (int x = 0; x < pixels->w; ++x) {
-            const std::uint32_t p = in[x];
-            const std::uint32_t a = p >> 24;
-            auto times = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-            row[x] = (a << 24) | (times((p >> 16) & 0xFF) << 16) | (times((p >> 8) & 0xFF) << 8) | times(p & 0xFF);
-        }
+        for (int x = 0; x < pixels->w; ++x) row[x] = PremultipliedPixel(in[x]);
     }
     SDL_UnlockSurface(pixels);
     return image;
@@ -254,6 +264,7 @@ public:
             if (r.premultiplied) pixman_image_unref(r.premultiplied);
         }
         pending_.clear();
+        DropDeferred();
         ReleaseTextures();
         if (compositor_) pixman_image_unref(compositor_);
         if (offscreen_) {
@@ -288,6 +299,7 @@ public:
         if (!renderer_ || !quad.texture) return;
         // Nothing to see: no raster either (a panel fading in starts at alpha 0).
         if (ToSdl(quad.color).a == 0) return;
+        if (DeferredOffTarget(quad)) return;
         Upright upright;
         const bool isUpright = AsUpright(quad, height_, upright);
         CachedTexture* entry = TextureFor(quad, isUpright ? &upright : nullptr);
@@ -323,7 +335,8 @@ public:
     void EndFrame() override { Flush(); }
 
     void Prepare(const QuadDraw& quad) override {
-        if (renderer_ && quad.texture) prepared_.push_back(quad);
+        // A picture beyond the target waits for its first draw (see DeferredOffTarget).
+        if (renderer_ && quad.texture && !OffTarget(quad)) prepared_.push_back(quad);
     }
 
     void FinishPrepare(bool inFrame) override {
@@ -579,6 +592,9 @@ private:
         lastEntry_ = entry;
         entry->lastUsed = frame_;
         if (entry->texture && entry->version == source.version()) return entry;
+        if (!entry->texture && !deferred_.empty() && TakeDeferred(key, source.version(), true) && entry->texture) {
+            return entry;
+        }
         const bool resized = !entry->texture;
         const long long pixels = static_cast<long long>(std::get<1>(key)) * std::get<2>(key);
         if (resized && source.isVector() && !preparing_ && !plain_) {
@@ -609,6 +625,79 @@ private:
         if (resized && source.isVector()) NoteNewSize(source.id(), std::get<1>(key), std::get<2>(key));
         EnforceBudget();
         return entry;
+    }
+
+    // A vector picture wholly beyond the target draws nothing. One with no raster at any size yet
+    // (a panel waiting below the screen to slide in) gets it made on a worker thread, so neither
+    // the frame it first appears in nor a scene's preparation waits for it; nothing of it shows
+    // until it comes in, and then the raster is taken (waited for if need be). True when the draw
+    // is left out.
+    bool DeferredOffTarget(const QuadDraw& quad) {
+        const Texture2D& source = *quad.texture;
+        if (!source.isVector() || plain_ || !offscreen_ || !OffTarget(quad)) return false;
+        Upright upright;
+        const bool isUpright = AsUpright(quad, height_, upright);
+        const Key key = BaseKey(quad, isUpright ? &upright : nullptr);
+        TakeDeferred(key, source.version(), false);
+        // Kept while it waits beyond the edge: the raster of its size, else one of another size.
+        auto it = cache_.find(key);
+        CachedTexture* raster = it != cache_.end() && it->second.texture && it->second.version == source.version()
+                                    ? &it->second
+                                    : StandIn(key, source.version());
+        if (raster) {
+            raster->lastUsed = frame_;
+            return true;
+        }
+        for (const Deferred& d : deferred_)
+            if (std::get<0>(d.key) == std::get<0>(key) && std::get<3>(d.key) == std::get<3>(key)) return true;
+        const bool premultiply = compositor_ && !plain_;
+        deferred_.push_back(Deferred{key, source.version(),
+                                     std::async(std::launch::async, [svg = source.vectorSource(), key, premultiply] {
+                                         Raster r = MakeRaster(nullptr, &svg, std::get<1>(key), std::get<2>(key),
+                                                               std::get<3>(key));
+                                         if (premultiply && r.surface && !r.uniform) r.premultiplied = Premultiplied(r.surface);
+                                         return r;
+                                     })});
+        return true;
+    }
+
+    // Puts in place the rasters made off the target for the source of `key` (same silhouette):
+    // those done, or with `wait` all of them (a picture coming into view). A raster made now would
+    // hold the same pixels. True when any was put in place.
+    bool TakeDeferred(const Key& key, std::uint32_t version, bool wait) {
+        bool took = false;
+        for (auto it = deferred_.begin(); it != deferred_.end();) {
+            if (std::get<0>(it->key) != std::get<0>(key) || std::get<3>(it->key) != std::get<3>(key) ||
+                (!wait && it->raster.wait_for(std::chrono::seconds(0)) != std::future_status::ready)) {
+                ++it;
+                continue;
+            }
+            Raster raster = it->raster.get();
+            auto found = cache_.find(it->key);
+            const bool fresh = it->version == version && (found == cache_.end() || !found->second.texture);
+            CachedTexture* entry = fresh ? &cache_[it->key] : nullptr;
+            if (entry) entry->lastUsed = frame_;
+            if (!entry || !Install(*entry, raster, version)) {
+                if (raster.surface) SDL_FreeSurface(raster.surface);
+                if (raster.premultiplied) pixman_image_unref(raster.premultiplied);
+            }
+            took = took || entry;
+            it = deferred_.erase(it);
+        }
+        if (took) {
+            lastEntry_ = nullptr;
+            EnforceBudget();
+        }
+        return took;
+    }
+
+    void DropDeferred() {
+        for (Deferred& d : deferred_) {
+            Raster r = d.raster.get();
+            if (r.surface) SDL_FreeSurface(r.surface);
+            if (r.premultiplied) pixman_image_unref(r.premultiplied);
+        }
+        deferred_.clear();
     }
 
     // A raster made on a worker thread, due on a fixed frame (so frames stay the same run to run).
@@ -1078,6 +1167,13 @@ private:
     long long rasterPixels_ = 0;  // made this frame (see kRasterPixelsPerFrame)
     bool standIn_ = false;        // the last TextureFor answered with a raster of another size
     std::vector<Pending> pending_;
+    // Rasters being made for pictures beyond the target (see DeferredOffTarget).
+    struct Deferred {
+        Key key;
+        std::uint32_t version;
+        std::future<Raster> raster;
+    };
+    std::vector<Deferred> deferred_;
     std::map<Key, CachedTexture> cache_;
     std::unordered_map<std::uint64_t, Churn> churn_;
     std::vector<QuadDraw> prepared_;

@@ -256,6 +256,30 @@ TEST(OffscreenDevice, AnInvisibleDrawMakesNoRaster) {
     EXPECT_EQ(device->rastersMade(), 1);
 }
 
+TEST(OffscreenDevice, APictureBeyondTheEdgeIsRasterizedAsideAndTakenWhenItComesIn) {
+    auto disc = Disc();
+    auto device = CreateOffscreenRenderDevice(kSize, kSize);
+    // Wholly left of the target, then wholly below it: neither a prepare nor a frame makes it.
+    const QuadDraw beyond = Quad(*disc, -50.f, 10.f, 40.f, 40.f);
+    device->Prepare(beyond);
+    device->FinishPrepare();
+    EXPECT_EQ(device->rastersMade(), 0);
+    const Picture hidden = Draw(*device, {beyond, Quad(*disc, 10.f, -45.f, 40.f, 40.f)}, Color::black());
+    EXPECT_EQ(device->rastersMade(), 0);
+    for (int x = 0; x < kSize; x += 7) ExpectNear(hidden.At(x, x), Color32(0, 0, 0, 255), 0, "nothing shows");
+
+    // It slides in: its raster, made meanwhile, is the one it draws from, as the plain path draws it.
+    const QuadDraw in = Quad(*disc, 10.f, 10.f, 40.f, 40.f);
+    const Picture shown = Draw(*device, {in}, Color::black());
+    EXPECT_EQ(device->rastersMade(), 1);
+    auto plain = CreateOffscreenRenderDevice(kSize, kSize, OffscreenPath::Plain);
+    const Picture reference = Draw(*plain, {in}, Color::black());
+    const auto d = engine::testing::ComparePictures(shown.pixels, reference.pixels, kSize, kSize);
+    EXPECT_TRUE(d.Matches()) << d.Describe();
+    for (int frame = 0; frame < 3; ++frame) Draw(*device, {in}, Color::black());
+    EXPECT_EQ(device->rastersMade(), 1);
+}
+
 TEST(OffscreenDevice, TheBudgetLetsTheLeastRecentlyDrawnRastersGo) {
     auto red = Solid(Color32(255, 0, 0, 255), 16, 16);
     auto green = Solid(Color32(0, 255, 0, 255), 16, 16);
