@@ -297,9 +297,9 @@ public:
 
     void DrawQuad(const QuadDraw& quad) override {
         if (!renderer_ || !quad.texture) return;
+        if (DeferredUnseen(quad)) return;
         // Nothing to see: no raster either (a panel fading in starts at alpha 0).
         if (ToSdl(quad.color).a == 0) return;
-        if (DeferredOffTarget(quad)) return;
         Upright upright;
         const bool isUpright = AsUpright(quad, height_, upright);
         CachedTexture* entry = TextureFor(quad, isUpright ? &upright : nullptr);
@@ -335,7 +335,7 @@ public:
     void EndFrame() override { Flush(); }
 
     void Prepare(const QuadDraw& quad) override {
-        // A picture beyond the target waits for its first draw (see DeferredOffTarget).
+        // A picture beyond the target waits for its first draw (see DeferredUnseen).
         if (renderer_ && quad.texture && !OffTarget(quad)) prepared_.push_back(quad);
     }
 
@@ -627,19 +627,19 @@ private:
         return entry;
     }
 
-    // A vector picture wholly beyond the target draws nothing. One with no raster at any size yet
-    // (a panel waiting below the screen to slide in) gets it made on a worker thread, so neither
-    // the frame it first appears in nor a scene's preparation waits for it; nothing of it shows
-    // until it comes in, and then the raster is taken (waited for if need be). True when the draw
-    // is left out.
-    bool DeferredOffTarget(const QuadDraw& quad) {
+    // A vector picture that shows nothing, wholly beyond the target or at alpha 0, draws nothing.
+    // One with no raster at any size yet (a panel waiting below the screen to slide in, or about
+    // to fade in) gets it made on a worker thread, so neither the frame it first shows in nor a
+    // scene's preparation makes it; once it shows, the raster is taken (waited for if need be).
+    // True when the draw is left out.
+    bool DeferredUnseen(const QuadDraw& quad) {
         const Texture2D& source = *quad.texture;
-        if (!source.isVector() || plain_ || !offscreen_ || !OffTarget(quad)) return false;
+        if (!source.isVector() || plain_ || !offscreen_ || (ToSdl(quad.color).a != 0 && !OffTarget(quad))) return false;
         Upright upright;
         const bool isUpright = AsUpright(quad, height_, upright);
         const Key key = BaseKey(quad, isUpright ? &upright : nullptr);
         TakeDeferred(key, source.version(), false);
-        // Kept while it waits beyond the edge: the raster of its size, else one of another size.
+        // Kept while it shows nothing: the raster of its size, else one of another size.
         auto it = cache_.find(key);
         CachedTexture* raster = it != cache_.end() && it->second.texture && it->second.version == source.version()
                                     ? &it->second
@@ -661,7 +661,7 @@ private:
         return true;
     }
 
-    // Puts in place the rasters made off the target for the source of `key` (same silhouette):
+    // Puts in place the rasters made aside for the source of `key` (same silhouette):
     // those done, or with `wait` all of them (a picture coming into view). A raster made now would
     // hold the same pixels. True when any was put in place.
     bool TakeDeferred(const Key& key, std::uint32_t version, bool wait) {
@@ -897,6 +897,31 @@ private:
         return it == cache_.end() ? nullptr : &it->second;
     }
 
+    // True when the part `src` of the entry's CPU raster is one colour all over (then in `texel`).
+    static bool UniformPart(const CachedTexture& entry, const SDL_Rect& src, SDL_Color& texel) {
+        SDL_Surface* pixels = entry.pixels;
+        if (!pixels || src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > pixels->w ||
+            src.y + src.h > pixels->h) {
+            return false;
+        }
+        SDL_LockSurface(pixels);
+        const auto row = [pixels, &src](int y) {
+            return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels->pixels) +
+                                                          static_cast<std::size_t>(src.y + y) * pixels->pitch) +
+                   src.x;
+        };
+        const std::uint32_t first = row(0)[0];
+        bool uniform = true;
+        for (int y = 0; y < src.h && uniform; ++y) {
+            const std::uint32_t* r = row(y);
+            uniform = std::all_of(r, r + src.w, [first](std::uint32_t p) { return p == first; });
+        }
+        SDL_UnlockSurface(pixels);
+        texel = SDL_Color{static_cast<Uint8>(first >> 16), static_cast<Uint8>(first >> 8), static_cast<Uint8>(first),
+                          static_cast<Uint8>(first >> 24)};
+        return uniform;
+    }
+
     void DrawUpright(CachedTexture& entry, const QuadDraw& quad, const Upright& u) {
         if (u.width() <= 0 || u.height() <= 0) return;
         SDL_Rect src = SourceRect(entry, u);
@@ -918,6 +943,13 @@ private:
                 src = SDL_Rect{0, 0, u.width(), u.height()};
                 mod = SDL_Color{255, 255, 255, color.a};
             }
+        }
+        // A part of one colour drawn scaled (the middle of a 9-patch while its size animates) is a
+        // fill, as its scaled copy would be.
+        SDL_Color texel{};
+        if (use == &entry && !plain_ && (src.w != u.width() || src.h != u.height()) && UniformPart(entry, src, texel)) {
+            Fill(u, Modulated(texel, mod));
+            return;
         }
         Flush();
         if (Composite(*use, src, u, mod)) return;
@@ -1167,7 +1199,7 @@ private:
     long long rasterPixels_ = 0;  // made this frame (see kRasterPixelsPerFrame)
     bool standIn_ = false;        // the last TextureFor answered with a raster of another size
     std::vector<Pending> pending_;
-    // Rasters being made for pictures beyond the target (see DeferredOffTarget).
+    // Rasters being made for pictures that show nothing yet (see DeferredUnseen).
     struct Deferred {
         Key key;
         std::uint32_t version;
