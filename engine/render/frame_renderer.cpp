@@ -136,6 +136,36 @@ private:
     bool inFrame_;
 };
 
+// Hands every draw of a frame to the device's PrepareAside: rasters get started, nothing is drawn.
+class AsideDevice final : public RenderDevice {
+public:
+    explicit AsideDevice(RenderDevice& target) : target_(target) {}
+    void BeginFrame(int, int) override {}
+    void Clear(Color) override {}
+    void DrawQuad(const QuadDraw& quad) override { target_.PrepareAside(quad); }
+    void EndFrame() override {}
+    bool preparesOnly() const override { return true; }
+    int width() const override { return target_.width(); }
+    int height() const override { return target_.height(); }
+    bool canReadBack() const override { return false; }
+    bool ReadPixels(std::vector<Color32>&, int&, int&) override { return false; }
+
+private:
+    RenderDevice& target_;
+};
+
+// True once for each frame after templates were copied in the current World.
+bool TemplatesCopiedSinceLastFrame() {
+    static World* world = nullptr;
+    static long long copies = 0;
+    World* current = World::Current();
+    if (!current) return false;
+    const bool copied = current != world || current->templateCopies() != copies;
+    world = current;
+    copies = current->templateCopies();
+    return copied;
+}
+
 bool SavePng(const std::vector<Color32>& pixels, int width, int height, const std::string& path) {
     Texture2D texture(width, height);
     texture.SetPixels32(pixels);
@@ -186,6 +216,13 @@ void FrameRenderer::PrepareFrame() {
     DrawCameras(preparing);
 }
 
+void FrameRenderer::PrepareAside() {
+    RenderDevice& d = device();
+    if (d.width() != Screen::width() || d.height() != Screen::height()) return;  // the next frame resizes it
+    AsideDevice aside(d);
+    DrawCameras(aside);
+}
+
 void FrameRenderer::SetDevice(std::unique_ptr<RenderDevice> device) { S().device = std::move(device); }
 
 RenderDevice& FrameRenderer::device() {
@@ -198,6 +235,7 @@ void FrameRenderer::RenderFrame() {
     // Prepared at the draw, not at the load: by then the new objects have started, so the texts
     // they set at their start are rasterized once, with the art, on the worker threads' time.
     if (std::exchange(S().preparePending, false)) PrepareFrame();
+    if (TemplatesCopiedSinceLastFrame()) PrepareAside();
     DrawCameras(device());
     S().frameDrawn = true;
 }

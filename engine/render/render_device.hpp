@@ -52,6 +52,10 @@ public:
     // draw), a picture that has a raster at another size already is left to the draw, which
     // makes it within the frame's share of new pixels and draws the other meanwhile.
     virtual void FinishPrepare(bool inFrame = false) { (void)inFrame; }
+    // Starts making the raster a draw of a picture that has none yet will need, on a worker thread,
+    // without waiting for it: the draw that needs it takes it then (waiting only for what is not
+    // done). Devices that keep nothing ignore it.
+    virtual void PrepareAside(const QuadDraw& quad) { (void)quad; }
     // True for a device that only hands draws on to Prepare. It is given what is see-through for
     // now too (a panel that fades in, a sprite faded out), as if shown, so it is ready when it shows.
     virtual bool preparesOnly() const { return false; }

@@ -648,8 +648,26 @@ private:
             raster->lastUsed = frame_;
             return true;
         }
+        RasterAside(key, source);
+        return true;
+    }
+
+    void PrepareAside(const QuadDraw& quad) override {
+        if (!renderer_ || !quad.texture || !quad.texture->isVector() || plain_ || !offscreen_) return;
+        const Texture2D& source = *quad.texture;
+        Upright upright;
+        const bool isUpright = AsUpright(quad, height_, upright);
+        const Key key = BaseKey(quad, isUpright ? &upright : nullptr);
+        auto it = cache_.find(key);
+        if (it != cache_.end() && it->second.texture && it->second.version == source.version()) return;
+        // One of another size already drawn: the draw makes this one within its share.
+        if (!StandIn(key, source.version())) RasterAside(key, source);
+    }
+
+    // Starts the raster of `key` on a worker thread unless one of the same source is on the way.
+    void RasterAside(const Key& key, const Texture2D& source) {
         for (const Deferred& d : deferred_)
-            if (std::get<0>(d.key) == std::get<0>(key) && std::get<3>(d.key) == std::get<3>(key)) return true;
+            if (std::get<0>(d.key) == std::get<0>(key) && std::get<3>(d.key) == std::get<3>(key)) return;
         const bool premultiply = compositor_ && !plain_;
         deferred_.push_back(Deferred{key, source.version(),
                                      std::async(std::launch::async, [svg = source.vectorSource(), key, premultiply] {
@@ -658,7 +676,6 @@ private:
                                          if (premultiply && r.surface && !r.uniform) r.premultiplied = Premultiplied(r.surface);
                                          return r;
                                      })});
-        return true;
     }
 
     // Puts in place the rasters made aside for the source of `key` (same silhouette):

@@ -1,6 +1,6 @@
 // The offscreen device's fast ways of drawing, checked against what the pixels must be and against
 // its plain way: one-colour rectangles as fills, rasters at the drawn size, stepped rasters while a
-// size animates, the memory budget and preparing rasters before a frame.
+// size animates, the memory budget, preparing rasters before a frame and making them aside.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -278,6 +278,25 @@ TEST(OffscreenDevice, APictureBeyondTheEdgeIsRasterizedAsideAndTakenWhenItComesI
     EXPECT_TRUE(d.Matches()) << d.Describe();
     for (int frame = 0; frame < 3; ++frame) Draw(*device, {in}, Color::black());
     EXPECT_EQ(device->rastersMade(), 1);
+}
+
+TEST(OffscreenDevice, RastersStartedAsideAreTakenByTheDrawsThatNeedThem) {
+    auto disc = Disc();
+    auto other = Disc();
+    auto device = CreateOffscreenRenderDevice(kSize, kSize);
+    const std::vector<QuadDraw> quads = {Quad(*disc, 2.f, 2.f, 30.f, 30.f), Quad(*other, 30.f, 30.f, 24.f, 24.f)};
+    for (const QuadDraw& q : quads) device->PrepareAside(q);
+    EXPECT_EQ(device->rastersMade(), 0);  // nothing made or waited for on this thread
+    const Picture p = Draw(*device, quads, Color::black());
+    EXPECT_EQ(device->rastersMade(), 2);
+    auto plain = CreateOffscreenRenderDevice(kSize, kSize, OffscreenPath::Plain);
+    const Picture reference = Draw(*plain, quads, Color::black());
+    const auto d = engine::testing::ComparePictures(p.pixels, reference.pixels, kSize, kSize);
+    EXPECT_TRUE(d.Matches()) << d.Describe();
+    // A picture with a raster is left to its draw.
+    device->PrepareAside(quads[0]);
+    Draw(*device, quads, Color::black());
+    EXPECT_EQ(device->rastersMade(), 2);
 }
 
 TEST(OffscreenDevice, TheBudgetLetsTheLeastRecentlyDrawnRastersGo) {
