@@ -116,42 +116,40 @@ void DrawCameras(RenderDevice& device) {
     device.EndFrame();
 }
 
-// Hands every draw of a frame to the device's Prepare: the frame's rasters get made, nothing is
-// drawn.
-class PreparingDevice final : public RenderDevice {
+// A device that draws nothing and hands every draw on to what its target prepares.
+class PreparesOnlyDevice : public RenderDevice {
 public:
-    PreparingDevice(RenderDevice& target, bool inFrame) : target_(target), inFrame_(inFrame) {}
+    explicit PreparesOnlyDevice(RenderDevice& target) : target_(target) {}
     void BeginFrame(int, int) override {}
     void Clear(Color) override {}
-    void DrawQuad(const QuadDraw& quad) override { target_.Prepare(quad); }
-    void EndFrame() override { target_.FinishPrepare(inFrame_); }
     bool preparesOnly() const override { return true; }
     int width() const override { return target_.width(); }
     int height() const override { return target_.height(); }
     bool canReadBack() const override { return false; }
     bool ReadPixels(std::vector<Color32>&, int&, int&) override { return false; }
 
-private:
+protected:
     RenderDevice& target_;
+};
+
+// Hands every draw of a frame to the device's Prepare: the frame's rasters get made, nothing is
+// drawn.
+class PreparingDevice final : public PreparesOnlyDevice {
+public:
+    PreparingDevice(RenderDevice& target, bool inFrame) : PreparesOnlyDevice(target), inFrame_(inFrame) {}
+    void DrawQuad(const QuadDraw& quad) override { target_.Prepare(quad); }
+    void EndFrame() override { target_.FinishPrepare(inFrame_); }
+
+private:
     bool inFrame_;
 };
 
 // Hands every draw of a frame to the device's PrepareAside: rasters get started, nothing is drawn.
-class AsideDevice final : public RenderDevice {
+class AsideDevice final : public PreparesOnlyDevice {
 public:
-    explicit AsideDevice(RenderDevice& target) : target_(target) {}
-    void BeginFrame(int, int) override {}
-    void Clear(Color) override {}
+    explicit AsideDevice(RenderDevice& target) : PreparesOnlyDevice(target) {}
     void DrawQuad(const QuadDraw& quad) override { target_.PrepareAside(quad); }
     void EndFrame() override {}
-    bool preparesOnly() const override { return true; }
-    int width() const override { return target_.width(); }
-    int height() const override { return target_.height(); }
-    bool canReadBack() const override { return false; }
-    bool ReadPixels(std::vector<Color32>&, int&, int&) override { return false; }
-
-private:
-    RenderDevice& target_;
 };
 
 // True once for each frame after templates were copied in the current World.
