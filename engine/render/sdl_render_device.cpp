@@ -122,12 +122,35 @@ struct Raster {
     pixman_image_t* premultiplied = nullptr;  // made beforehand by a worker, or null
 };
 
+// A surface of RGBA bytes (ABGR8888, as the SVG rasterizer gives it) in ARGB8888: red and blue
+// change places, the rest stays. Several times faster than SDL's general conversion.
+SDL_Surface* RedBlueSwapped(SDL_Surface* in) {
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, in->w, in->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    SDL_LockSurface(in);
+    SDL_LockSurface(out);
+    for (int y = 0; y < in->h; ++y) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(in->pixels) +
+                                                                  static_cast<std::size_t>(y) * in->pitch);
+        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) +
+                                                    static_cast<std::size_t>(y) * out->pitch);
+        for (int x = 0; x < in->w; ++x) {
+            const std::uint32_t p = from[x];
+            to[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+        }
+    }
+    SDL_UnlockSurface(out);
+    SDL_UnlockSurface(in);
+    return out;
+}
+
 Raster FinishRaster(SDL_Surface* surface, bool silhouette) {
     Raster out;
     if (!surface) return out;
-    SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
-                            ? surface
-                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    const Uint32 format = surface->format->format;
+    SDL_Surface* argb = format == SDL_PIXELFORMAT_ARGB8888   ? surface
+                        : format == SDL_PIXELFORMAT_ABGR8888 ? RedBlueSwapped(surface)
+                                                             : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     if (argb != surface) SDL_FreeSurface(surface);
     if (!argb) return out;
     SDL_LockSurface(argb);
