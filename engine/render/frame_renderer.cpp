@@ -230,10 +230,13 @@ RenderDevice& FrameRenderer::device() {
 }
 
 void FrameRenderer::RenderFrame() {
+    // Copies of templates made since the last frame start their rasters aside, unless the whole
+    // frame is prepared anyway.
+    const bool aside = TemplatesCopiedSinceLastFrame() && !S().preparePending;
     // Prepared at the draw, not at the load: by then the new objects have started, so the texts
     // they set at their start are rasterized once, with the art, on the worker threads' time.
     if (std::exchange(S().preparePending, false)) PrepareFrame();
-    if (TemplatesCopiedSinceLastFrame()) PrepareAside();
+    if (aside) PrepareAside();
     DrawCameras(device());
     S().frameDrawn = true;
 }
