@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <chrono>
 #include <future>
 #include <thread>
 #include <tuple>
@@ -33,13 +34,20 @@ constexpr std::size_t kDefaultRasterBudget = std::size_t{128} << 20;
 constexpr long long kChurnFrames = 30;
 // Pixels of new rasters and scaled copies a frame makes beyond its first one. A camera zoom changes
 // the size of every picture at once: while a picture's size keeps changing it is drawn from a raster
-// it already has, and once it settles the new rasters are made a share per frame.
-constexpr long long kRasterPixelsPerFrame = 1 << 16;
+// it already has, and once it settles the new rasters are made a share per frame. Vector art costs
+// some hundred instructions a pixel to rasterize, so a share is about a millisecond of it; a picture
+// larger than that with a raster at another size is rasterized on a worker.
+constexpr long long kRasterPixelsPerFrame = 1 << 14;
 // A larger raster is made on a worker thread, due this many frames later per share of its pixels
 // (at most kMaxRasterDelay), and at most kInstallPixelsPerFrame of them are put in place a frame.
-constexpr long long kWorkerPixelsPerFrame = 1 << 16;
+// A worker makes about a share in a frame's time: a headless run draws its frames back to back, and
+// a raster due before it is done holds the frame up.
+constexpr long long kWorkerPixelsPerFrame = 1 << 14;
 constexpr long long kMaxRasterDelay = 30;
 constexpr long long kInstallPixelsPerFrame = 1 << 20;
+// The rate a scene not shown yet gets its rasters at (FinishPrepareLater): slower than the one above,
+// so the frames on the way seldom wait for a worker; a window's frames take each as soon as it is made.
+constexpr long long kLaterPixelsPerFrame = 1 << 16;
 
 int ClampRaster(int size) { return std::clamp(size, 1, kMaxRaster); }
 
@@ -357,6 +365,18 @@ public:
 
     void EndFrame() override { Flush(); }
 
+    void KeepRaster(const QuadDraw& quad) override {
+        if (!renderer_ || !quad.texture) return;
+        Upright upright;
+        const bool isUpright = AsUpright(quad, height_, upright);
+        const Key key = BaseKey(quad, isUpright ? &upright : nullptr);
+        auto it = cache_.find(key);
+        CachedTexture* entry = it != cache_.end() && it->second.texture && it->second.version == quad.texture->version()
+                                   ? &it->second
+                                   : StandIn(key, quad.texture->version());
+        if (entry) entry->lastUsed = frame_;
+    }
+
     void Prepare(const QuadDraw& quad) override {
         // A picture beyond the target waits for its first draw (see DeferredUnseen).
         if (renderer_ && quad.texture && !OffTarget(quad)) prepared_.push_back(quad);
@@ -467,6 +487,35 @@ public:
         lastEntry_ = nullptr;
         EnforceBudget();
         preparing_ = false;
+    }
+
+    bool preparingLater() const override { return !pending_.empty(); }
+
+    bool FinishPrepareLater() override {
+        if (!renderer_) {
+            prepared_.clear();
+            return true;
+        }
+        bool waiting = false;
+        for (const QuadDraw& quad : prepared_) {
+            if (!quad.texture->isVector() || plain_) continue;
+            Upright upright;
+            const Key key = BaseKey(quad, AsUpright(quad, height_, upright) ? &upright : nullptr);
+            auto it = cache_.find(key);
+            if (it != cache_.end() && it->second.texture && it->second.version == quad.texture->version()) continue;
+            // One at another size is drawn meanwhile, as in any frame (a picture whose size animates).
+            if (StandIn(key, quad.texture->version())) continue;
+            waiting = true;
+            RasterizeLater(key, *quad.texture, static_cast<long long>(std::get<1>(key)) * std::get<2>(key),
+                           kLaterPixelsPerFrame);
+        }
+        if (waiting) {
+            prepared_.clear();
+            return false;
+        }
+        // Every vector raster is in: the rest (bitmaps, copies) is made now.
+        FinishPrepare(true);
+        return true;
     }
 
     void SetRasterBudget(std::size_t bytes) override {
@@ -663,16 +712,19 @@ private:
         const Key key = BaseKey(quad, isUpright ? &upright : nullptr);
         TakeDeferred(key, source.version(), false);
         // Kept while it shows nothing: the raster of its size, else one of another size.
-        auto it = cache_.find(key);
-        CachedTexture* raster = it != cache_.end() && it->second.texture && it->second.version == source.version()
-                                    ? &it->second
-                                    : StandIn(key, source.version());
-        if (raster) {
+        if (CachedTexture* raster = RasterOrStandIn(key, source.version())) {
             raster->lastUsed = frame_;
             return true;
         }
         RasterAside(key, source);
         return true;
+    }
+
+    // The raster of `key`, else one of the same picture at another size; null when it has none.
+    CachedTexture* RasterOrStandIn(const Key& key, std::uint32_t version) {
+        auto it = cache_.find(key);
+        if (it != cache_.end() && it->second.texture && it->second.version == version) return &it->second;
+        return StandIn(key, version);
     }
 
     void PrepareAside(const QuadDraw& quad) override {
@@ -681,10 +733,8 @@ private:
         Upright upright;
         const bool isUpright = AsUpright(quad, height_, upright);
         const Key key = BaseKey(quad, isUpright ? &upright : nullptr);
-        auto it = cache_.find(key);
-        if (it != cache_.end() && it->second.texture && it->second.version == source.version()) return;
         // One of another size already drawn: the draw makes this one within its share.
-        if (!StandIn(key, source.version())) RasterAside(key, source);
+        if (!RasterOrStandIn(key, source.version())) RasterAside(key, source);
     }
 
     // Starts the raster of `key` on a worker thread unless one of the same source is on the way.
@@ -748,12 +798,13 @@ private:
         std::future<Raster> raster;
     };
 
-    void RasterizeLater(const Key& key, const Texture2D& source, long long pixels) {
+    void RasterizeLater(const Key& key, const Texture2D& source, long long pixels,
+                        long long pixelsPerFrame = kWorkerPixelsPerFrame) {
         for (const Pending& p : pending_)
             if (p.key == key) return;
         const bool premultiply = compositor_ && !plain_;
         pending_.push_back(Pending{
-            key, source.version(), frame_ + std::clamp<long long>(pixels / kWorkerPixelsPerFrame, 1, kMaxRasterDelay),
+            key, source.version(), frame_ + std::clamp<long long>(pixels / pixelsPerFrame, 1, kMaxRasterDelay),
             std::async(std::launch::async, [svg = source.vectorSource(), key, premultiply] {
                 Raster r = MakeRaster(nullptr, &svg, std::get<1>(key), std::get<2>(key), std::get<3>(key));
                 if (premultiply && r.surface && !r.uniform) r.premultiplied = Premultiplied(r.surface);
@@ -765,7 +816,11 @@ private:
         long long installed = 0;
         for (auto it = pending_.begin(); it != pending_.end();) {
             const long long pixels = static_cast<long long>(std::get<1>(it->key)) * std::get<2>(it->key);
-            if (it->dueFrame > frame_ || (installed > 0 && installed + pixels > kInstallPixelsPerFrame)) {
+            // Headless frames take a raster on its due frame, so runs repeat exactly; a window's
+            // frames follow the clock anyway and take it as soon as it is made.
+            const bool due = it->dueFrame <= frame_ ||
+                             (!offscreen_ && it->raster.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+            if (!due || (installed > 0 && installed + pixels > kInstallPixelsPerFrame)) {
                 ++it;
                 continue;
             }

@@ -146,8 +146,9 @@ TEST(OffscreenDevice, AGrowingSpriteUsesSteppedRastersUntilItSettles) {
     for (int i = 0; i < 30; ++i) frame(100 + i);
     EXPECT_EQ(device->rastersMade(), 3);
     // Held at 129 px: drawn from the 128 px step while two of the new sizes lie within the last 30
-    // frames; on frame 50 only frame 30's does, and the sprite settles at exactly 129 px.
-    for (int i = 0; i < 19; ++i) frame(129);
+    // frames; on frame 50 only frame 30's does, and the sprite settles at exactly 129 px, a raster
+    // over a frame's share: made on a worker, in place on frame 51.
+    for (int i = 0; i < 20; ++i) frame(129);
     EXPECT_EQ(device->rastersMade(), 3);
     frame(129);
     EXPECT_EQ(device->rastersMade(), 4);
@@ -210,31 +211,32 @@ TEST(OffscreenDevice, AZoomMakesNoRastersWhileItMovesAndSpreadsThemOnceItSettles
     // First appearance (frame 1): both made at once, there is nothing else to draw them from.
     draw(*device, quads(150.f, 600.f));
     made.push_back(device->rastersMade());
-    // Zooming out over frames 2-21. Frame 2: the small discs' first new size is made at once (one
-    // size change is no animation yet; their edges snap to 147 or 148 px, two rasters); the large
-    // one, over a frame's share, is drawn from its 600 px raster while its 594 px one is made on a
-    // worker, in place five frames later (frame 7). From frame 3 both are changing and drawn from
-    // what they have.
+    // Zooming out over frames 2-21. Frame 2: one size change is no animation yet, but both new
+    // sizes are over a frame's share, so each is drawn from the raster it has while its new one is
+    // made on a worker: the small discs' 149 px one in place on frame 3 (their other edge snap, 147
+    // or 148 px, is never made), the large one's 594 px one 21 frames later (frame 23). From frame
+    // 3 both are changing and drawn from what they have.
     for (int i = 1; i <= 20; ++i) {
         draw(*device, quads(150.f - 1.5f * i, 600.f - 6.f * i));
         made.push_back(device->rastersMade());
     }
     // Held still from frame 22: each settles when its last size changes have left the churn window;
-    // the small discs are made at once (frame 40), the large one on a worker (due frame 42).
+    // the small discs are made at once (frame 40), the large one on a worker (due frame 53).
     for (int i = 0; i < 40; ++i) {
         draw(*device, quads(120.f, 480.f));
         made.push_back(device->rastersMade());
     }
     auto at = [&made](int frame) { return made[static_cast<std::size_t>(frame - 1)]; };
     EXPECT_EQ(at(1), 2);
-    EXPECT_EQ(at(2), 4);
-    EXPECT_EQ(at(6), 4);
-    EXPECT_EQ(at(7), 5);
-    EXPECT_EQ(at(39), 5) << "nothing made while the zoom moves or within the churn window";
-    EXPECT_EQ(at(40), 6);
-    EXPECT_EQ(at(41), 6);
-    EXPECT_EQ(at(42), 7);
-    EXPECT_EQ(at(61), 7);
+    EXPECT_EQ(at(2), 2);
+    EXPECT_EQ(at(3), 3);
+    EXPECT_EQ(at(22), 3);
+    EXPECT_EQ(at(23), 4);
+    EXPECT_EQ(at(39), 4) << "nothing made while the zoom moves or within the churn window";
+    EXPECT_EQ(at(40), 5);
+    EXPECT_EQ(at(52), 5);
+    EXPECT_EQ(at(53), 6);
+    EXPECT_EQ(at(61), 6);
     // Settled, the frame is what the plain path draws.
     Picture a, b;
     ASSERT_TRUE(device->ReadPixels(a.pixels, a.width, a.height));
@@ -346,6 +348,36 @@ TEST(OffscreenDevice, PreparedRastersLeaveTheFrameNothingToMake) {
     const Picture reference = Draw(*plain, quads, Color::black());
     const auto d = engine::testing::ComparePictures(p.pixels, reference.pixels, kSize, kSize);
     EXPECT_TRUE(d.Matches()) << d.Describe();
+}
+
+// A picture prepared with its scene but kept hidden (see-through) until much later keeps its
+// raster while it is kept, also at another size than the one it was made at (a zoom in between),
+// and shows then without a new raster; one not kept is released as unused and made again.
+TEST(OffscreenDevice, AKeptHiddenPictureShowsLaterWithoutANewRaster) {
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "kept" : "not kept");
+        auto disc = Disc();
+        auto device = CreateOffscreenRenderDevice(kSize, kSize);
+        const QuadDraw shown = Quad(*disc, 4.f, 4.f, 40.f, 40.f);
+        device->Prepare(shown);
+        device->FinishPrepare();
+        EXPECT_EQ(device->rastersMade(), 1);
+        // 300 frames (well past the frames an unused raster is held) drawing something else, the
+        // hidden picture at a slightly larger size.
+        auto hidden = Quad(*disc, 4.f, 4.f, 42.f, 42.f, Color(1.f, 1.f, 1.f, 0.f));
+        auto other = Solid(Color32(0, 0, 255, 255), 8, 8);
+        for (int frame = 0; frame < 300; ++frame) {
+            device->BeginFrame(kSize, kSize);
+            device->Clear(Color::black());
+            device->DrawQuad(Quad(*other, 50.f, 50.f, 8.f, 8.f));
+            if (kept) device->KeepRaster(hidden);
+            device->EndFrame();
+        }
+        const long long before = device->rastersMade();
+        const Picture p = Draw(*device, {shown}, Color::black());
+        EXPECT_EQ(device->rastersMade(), kept ? before : before + 1);
+        ExpectNear(p.At(24, 24), Color32(232, 70, 60, 255), 2, "the picture shows");
+    }
 }
 
 TEST(OffscreenDevice, APrepareInsideAFrameLeavesPicturesWithARasterToTheDrawsShare) {
