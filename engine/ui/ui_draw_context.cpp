@@ -52,17 +52,26 @@ void UiDrawContext::DrawPolygon(const Texture2D* texture, const UiPolygon& local
     for (const UiVertex& v : local) screen.push_back({ToScreen(v.position), v.uv});
 
     if (texture->isVector() && (rasterWidth <= 0 || rasterHeight <= 0)) {
-        // The whole texture's size on screen, from how far the first edge's uvs and pixels run.
+        // The whole texture's size on screen, from how far uvs and pixels run from the first corner
+        // to the farthest one on each axis (the longest run rounds least).
         const Vector2 ppu = PixelsPerUnit();
-        float duDx = 0.f, dvDy = 0.f;
+        float duDx = 0.f, dvDy = 0.f, runX = 0.f, runY = 0.f;
         for (std::size_t i = 1; i < local.size(); ++i) {
             const Vector2 dp = local[i].position - local[0].position;
             const Vector2 duv = local[i].uv - local[0].uv;
-            if (std::fabs(dp.x) > 1e-4f && std::fabs(duv.x) > 1e-6f) duDx = std::fabs(duv.x / dp.x);
-            if (std::fabs(dp.y) > 1e-4f && std::fabs(duv.y) > 1e-6f) dvDy = std::fabs(duv.y / dp.y);
+            if (std::fabs(dp.x) > std::max(runX, 1e-4f) && std::fabs(duv.x) > 1e-6f) {
+                duDx = std::fabs(duv.x / dp.x);
+                runX = std::fabs(dp.x);
+            }
+            if (std::fabs(dp.y) > std::max(runY, 1e-4f) && std::fabs(duv.y) > 1e-6f) {
+                dvDy = std::fabs(duv.y / dp.y);
+                runY = std::fabs(dp.y);
+            }
         }
-        rasterWidth = duDx > 0.f ? static_cast<int>(std::ceil(ppu.x / duDx)) : texture->width();
-        rasterHeight = dvDy > 0.f ? static_cast<int>(std::ceil(ppu.y / dvDy)) : texture->height();
+        // A whole pixel count stays itself (the float ratio may land a hair above it).
+        constexpr float kWhole = 1e-2f;
+        rasterWidth = duDx > 0.f ? static_cast<int>(std::ceil(ppu.x / duDx - kWhole)) : texture->width();
+        rasterHeight = dvDy > 0.f ? static_cast<int>(std::ceil(ppu.y / dvDy - kWhole)) : texture->height();
     }
 
     if (clip_) {
