@@ -56,6 +56,8 @@ public:
     // --- objects ---
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
     GameObject& Instantiate(const GameObject& original, Transform* parent, bool keepWorld);
+    // Copies made of templates so far: a panel copied from one brings pictures no frame drew yet.
+    long long templateCopies() const { return templateCopies_; }
     void Destroy(Object& target, float delay);
     void DestroyImmediate(Object& target);
     void DontDestroyOnLoad(GameObject& object);
@@ -231,6 +233,7 @@ private:
     RootList limbo_;  // created before any scene loaded
     std::vector<PendingLoad> pendingLoads_;
     double fixedAccumulator_ = 0.0;
+    long long templateCopies_ = 0;
     bool quitRequested_ = false;
     bool tearingDownWorld_ = false;
 

@@ -7,6 +7,7 @@
 namespace engine {
 
 GameObject& World::Instantiate(const GameObject& original, Transform* parent, bool keepWorld) {
+    if (original.isTemplate_) ++templateCopies_;
     ActivationBatch batch(*this);
     CopyScope scope;
     int savedTarget = buildTarget_;

@@ -128,14 +128,28 @@ void DrawCameras(RenderDevice& device) {
     device.EndFrame();
 }
 
-// Hands every draw of a frame to the device's Prepare: the frame's rasters get made, nothing is
-// drawn.
-class PreparingDevice final : public RenderDevice {
+// A device that draws nothing and hands every draw on to what its target prepares.
+class PreparesOnlyDevice : public RenderDevice {
 public:
-    PreparingDevice(RenderDevice& target, bool inFrame, bool later = false)
-        : target_(target), inFrame_(inFrame), later_(later) {}
+    explicit PreparesOnlyDevice(RenderDevice& target) : target_(target) {}
     void BeginFrame(int, int) override {}
     void Clear(Color) override {}
+    bool preparesOnly() const override { return true; }
+    int width() const override { return target_.width(); }
+    int height() const override { return target_.height(); }
+    bool canReadBack() const override { return false; }
+    bool ReadPixels(std::vector<Color32>&, int&, int&) override { return false; }
+
+protected:
+    RenderDevice& target_;
+};
+
+// Hands every draw of a frame to the device's Prepare: the frame's rasters get made, nothing is
+// drawn.
+class PreparingDevice final : public PreparesOnlyDevice {
+public:
+    PreparingDevice(RenderDevice& target, bool inFrame, bool later = false)
+        : PreparesOnlyDevice(target), inFrame_(inFrame), later_(later) {}
     void DrawQuad(const QuadDraw& quad) override { target_.Prepare(quad); }
     void EndFrame() override {
         if (later_) {
@@ -147,19 +161,33 @@ public:
     bool preparesLater() const override { return later_; }
     void PutOff() override { putOff_ = true; }
     bool readyAll() const { return readyAll_; }
-    bool preparesOnly() const override { return true; }
-    int width() const override { return target_.width(); }
-    int height() const override { return target_.height(); }
-    bool canReadBack() const override { return false; }
-    bool ReadPixels(std::vector<Color32>&, int&, int&) override { return false; }
 
 private:
-    RenderDevice& target_;
     bool inFrame_;
     bool later_;
     bool putOff_ = false;
     bool readyAll_ = true;
 };
+
+// Hands every draw of a frame to the device's PrepareAside: rasters get started, nothing is drawn.
+class AsideDevice final : public PreparesOnlyDevice {
+public:
+    explicit AsideDevice(RenderDevice& target) : PreparesOnlyDevice(target) {}
+    void DrawQuad(const QuadDraw& quad) override { target_.PrepareAside(quad); }
+    void EndFrame() override {}
+};
+
+// True once for each frame after templates were copied in the current World.
+bool TemplatesCopiedSinceLastFrame() {
+    static World* world = nullptr;
+    static long long copies = 0;
+    World* current = World::Current();
+    if (!current) return false;
+    const bool copied = current != world || current->templateCopies() != copies;
+    world = current;
+    copies = current->templateCopies();
+    return copied;
+}
 
 bool SavePng(const std::vector<Color32>& pixels, int width, int height, const std::string& path) {
     Texture2D texture(width, height);
@@ -213,6 +241,13 @@ void FrameRenderer::PrepareFrame() {
     DrawCameras(preparing);
 }
 
+void FrameRenderer::PrepareAside() {
+    RenderDevice& d = device();
+    if (d.width() != Screen::width() || d.height() != Screen::height()) return;  // the next frame resizes it
+    AsideDevice aside(d);
+    DrawCameras(aside);
+}
+
 void FrameRenderer::SetDevice(std::unique_ptr<RenderDevice> device) { S().device = std::move(device); }
 
 RenderDevice& FrameRenderer::device() {
@@ -237,6 +272,9 @@ bool FrameRenderer::SceneReadyToShow() {
 
 void FrameRenderer::RenderFrame() {
     State& s = S();
+    // Copies of templates made since the last frame start their rasters aside, unless the whole
+    // frame is prepared anyway.
+    const bool aside = TemplatesCopiedSinceLastFrame() && !s.preparePending && !s.holding;
     // Prepared at the draw, not at the load: by then the new objects have started, so the texts
     // they set at their start are rasterized once, with the art, on the worker threads' time.
     const bool loaded = std::exchange(s.preparePending, false);
@@ -252,6 +290,7 @@ void FrameRenderer::RenderFrame() {
     } else if (loaded) {
         PrepareFrame();
     }
+    if (aside) PrepareAside();
     // Meanwhile the frames show what covers the switch (the persistent scene's fade, the loading
     // screen), never a scene with pictures missing.
     OverlayPass::SetHiddenScene(s.holding ? s.heldScene : 0);

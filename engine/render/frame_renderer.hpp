@@ -53,6 +53,11 @@ public:
     // loaded (and at the load itself outside a frame); a device of another size than the Screen
     // waits for the next frame.
     static void PrepareFrame();
+    // Starts the rasters of what the frame as it stands would draw and has none yet, on worker
+    // threads, without waiting for them (see RenderDevice::PrepareAside). Runs by itself before a
+    // frame is drawn when templates were copied since the last one (a panel just opened, perhaps
+    // still see-through or beyond the screen), so the frames it shows in mostly find them made.
+    static void PrepareAside();
     // Answers the scene manager's ready-to-show check: false while the scene an asynchronous load
     // activated still has pictures on their way (true where this renderer is not installed).
     static bool SceneReadyToShow();

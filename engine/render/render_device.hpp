@@ -52,6 +52,10 @@ public:
     // draw), a picture that has a raster at another size already is left to the draw, which
     // makes it within the frame's share of new pixels and draws the other meanwhile.
     virtual void FinishPrepare(bool inFrame = false) { (void)inFrame; }
+    // Starts making the raster a draw of a picture that has none yet will need, on a worker thread,
+    // without waiting for it: the draw that needs it takes it then (waiting only for what is not
+    // done). Devices that keep nothing ignore it.
+    virtual void PrepareAside(const QuadDraw& quad) { (void)quad; }
     // Finishes Prepare calls for a scene that is not shown yet (an asynchronous load waits for it)
     // without holding the frame up: missing vector rasters are made on worker threads, each due on
     // a later frame, and the copies made of them (tints, slices) at a later call once they are

@@ -18,6 +18,7 @@
 #include <tuple>
 #include <unordered_map>
 #include <utility>
+#include <chrono>
 
 #include "engine/core/log.hpp"
 #include "engine/render/sdl_pixels.hpp"
@@ -135,12 +136,35 @@ struct Raster {
     pixman_image_t* premultiplied = nullptr;  // made beforehand by a worker, or null
 };
 
+// A surface of RGBA bytes (ABGR8888, as the SVG rasterizer gives it) in ARGB8888: red and blue
+// change places, the rest stays. Several times faster than SDL's general conversion.
+SDL_Surface* RedBlueSwapped(SDL_Surface* in) {
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, in->w, in->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    SDL_LockSurface(in);
+    SDL_LockSurface(out);
+    for (int y = 0; y < in->h; ++y) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(in->pixels) +
+                                                                  static_cast<std::size_t>(y) * in->pitch);
+        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) +
+                                                    static_cast<std::size_t>(y) * out->pitch);
+        for (int x = 0; x < in->w; ++x) {
+            const std::uint32_t p = from[x];
+            to[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+        }
+    }
+    SDL_UnlockSurface(out);
+    SDL_UnlockSurface(in);
+    return out;
+}
+
 Raster FinishRaster(SDL_Surface* surface, bool silhouette) {
     Raster out;
     if (!surface) return out;
-    SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
-                            ? surface
-                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    const Uint32 format = surface->format->format;
+    SDL_Surface* argb = format == SDL_PIXELFORMAT_ARGB8888   ? surface
+                        : format == SDL_PIXELFORMAT_ABGR8888 ? RedBlueSwapped(surface)
+                                                             : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     if (argb != surface) SDL_FreeSurface(surface);
     if (!argb) return out;
     SDL_LockSurface(argb);
@@ -169,6 +193,20 @@ Raster FinishRaster(SDL_Surface* surface, bool silhouette) {
     return out;
 }
 
+// One ARGB pixel with its colour times its alpha, each channel rounded ((c * a + 127) / 255). Red
+// and blue are worked out together in one word, green alone; opaque and clear pixels, most of a
+// picture, skip the arithmetic.
+inline std::uint32_t PremultipliedPixel(std::uint32_t p) {
+    const std::uint32_t a = p >> 24;
+    if (a == 255) return p;
+    if (a == 0) return 0;
+    // x / 255 rounded is (t + (t >> 8)) >> 8 with t = x + 128, exactly for x up to 255 * 255.
+    auto divide = [](std::uint32_t t) { return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu; };
+    const std::uint32_t redBlue = divide((p & 0x00FF00FFu) * a + 0x00800080u);
+    const std::uint32_t green = divide(((p >> 8) & 0xFFu) * a + 0x80u);
+    return (a << 24) | redBlue | (green << 8);
+}
+
 // The surface's pixels with premultiplied alpha, as pixman blends them; null without memory.
 pixman_image_t* Premultiplied(SDL_Surface* pixels) {
     if (!pixels) return nullptr;
@@ -181,21 +219,7 @@ pixman_image_t* Premultiplied(SDL_Surface* pixels) {
         const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels->pixels) +
                                                                 static_cast<std::size_t>(y) * pixels->pitch);
         auto* row = reinterpret_cast<std::uint32_t*>(out + static_cast<std::size_t>(y) * stride);
-        for (int x = 0; x < pixels->w; ++x) {
-            const std::uint32_t p = in[x];
-            const std::uint32_t a = p >> 24;
-            // Opaque and clear pixels (most of most pictures) stay as they are.
-            if (a == 255) {
-                row[x] = p;
-                continue;
-            }
-            if (a == 0) {
-                row[x] = 0;
-                continue;
-            }
-            auto times = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-            row[x] = (a << 24) | (times((p >> 16) & 0xFF) << 16) | (times((p >> 8) & 0xFF) << 8) | times(p & 0xFF);
-        }
+        for (int x = 0; x < pixels->w; ++x) row[x] = PremultipliedPixel(in[x]);
     }
     SDL_UnlockSurface(pixels);
     return image;
@@ -340,6 +364,7 @@ public:
             if (r.premultiplied) pixman_image_unref(r.premultiplied);
         }
         pending_.clear();
+        DropDeferred();
         ReleaseTextures();
         if (compositor_) pixman_image_unref(compositor_);
         if (offscreen_) {
@@ -372,6 +397,7 @@ public:
 
     void DrawQuad(const QuadDraw& quad) override {
         if (!renderer_ || !quad.texture) return;
+        if (DeferredUnseen(quad)) return;
         // Nothing to see: no raster either (a panel fading in starts at alpha 0).
         if (ToSdl(quad.color).a == 0) return;
         Upright upright;
@@ -421,7 +447,8 @@ public:
     }
 
     void Prepare(const QuadDraw& quad) override {
-        if (renderer_ && quad.texture) prepared_.push_back(quad);
+        // A picture beyond the target waits for its first draw (see DeferredUnseen).
+        if (renderer_ && quad.texture && !OffTarget(quad)) prepared_.push_back(quad);
     }
 
     void FinishPrepare(bool inFrame) override {
@@ -709,6 +736,9 @@ private:
         lastEntry_ = entry;
         entry->lastUsed = frame_;
         if (entry->texture && entry->version == source.version()) return entry;
+        if (!entry->texture && !deferred_.empty() && TakeDeferred(key, source.version(), true) && entry->texture) {
+            return entry;
+        }
         const bool resized = !entry->texture;
         const long long pixels = static_cast<long long>(std::get<1>(key)) * std::get<2>(key);
         if (resized && source.isVector() && !preparing_ && !plain_) {
@@ -739,6 +769,97 @@ private:
         if (resized && source.isVector()) NoteNewSize(source.id(), std::get<1>(key), std::get<2>(key));
         EnforceBudget();
         return entry;
+    }
+
+    // A vector picture that shows nothing, wholly beyond the target or at alpha 0, draws nothing.
+    // One with no raster at any size yet (a panel waiting below the screen to slide in, or about
+    // to fade in) gets it made on a worker thread, so neither the frame it first shows in nor a
+    // scene's preparation makes it; once it shows, the raster is taken (waited for if need be).
+    // True when the draw is left out.
+    bool DeferredUnseen(const QuadDraw& quad) {
+        const Texture2D& source = *quad.texture;
+        if (!source.isVector() || plain_ || !offscreen_ || (ToSdl(quad.color).a != 0 && !OffTarget(quad))) return false;
+        Upright upright;
+        const bool isUpright = AsUpright(quad, height_, upright);
+        const Key key = BaseKey(quad, isUpright ? &upright : nullptr);
+        TakeDeferred(key, source.version(), false);
+        // Kept while it shows nothing: the raster of its size, else one of another size.
+        if (CachedTexture* raster = RasterOrStandIn(key, source.version())) {
+            raster->lastUsed = frame_;
+            return true;
+        }
+        RasterAside(key, source);
+        return true;
+    }
+
+    // The raster of `key`, else one of the same picture at another size; null when it has none.
+    CachedTexture* RasterOrStandIn(const Key& key, std::uint32_t version) {
+        auto it = cache_.find(key);
+        if (it != cache_.end() && it->second.texture && it->second.version == version) return &it->second;
+        return StandIn(key, version);
+    }
+
+    void PrepareAside(const QuadDraw& quad) override {
+        if (!renderer_ || !quad.texture || !quad.texture->isVector() || plain_ || !offscreen_) return;
+        const Texture2D& source = *quad.texture;
+        Upright upright;
+        const bool isUpright = AsUpright(quad, height_, upright);
+        const Key key = BaseKey(quad, isUpright ? &upright : nullptr);
+        // One of another size already drawn: the draw makes this one within its share.
+        if (!RasterOrStandIn(key, source.version())) RasterAside(key, source);
+    }
+
+    // Starts the raster of `key` on a worker thread unless one of the same source is on the way.
+    void RasterAside(const Key& key, const Texture2D& source) {
+        for (const Deferred& d : deferred_)
+            if (std::get<0>(d.key) == std::get<0>(key) && std::get<3>(d.key) == std::get<3>(key)) return;
+        const bool premultiply = compositor_ && !plain_;
+        deferred_.push_back(Deferred{key, source.version(),
+                                     std::async(std::launch::async, [svg = source.vectorSource(), key, premultiply] {
+                                         Raster r = MakeRaster(nullptr, &svg, std::get<1>(key), std::get<2>(key),
+                                                               std::get<3>(key));
+                                         if (premultiply && r.surface && !r.uniform) r.premultiplied = Premultiplied(r.surface);
+                                         return r;
+                                     })});
+    }
+
+    // Puts in place the rasters made aside for the source of `key` (same silhouette):
+    // those done, or with `wait` all of them (a picture coming into view). A raster made now would
+    // hold the same pixels. True when any was put in place.
+    bool TakeDeferred(const Key& key, std::uint32_t version, bool wait) {
+        bool took = false;
+        for (auto it = deferred_.begin(); it != deferred_.end();) {
+            if (std::get<0>(it->key) != std::get<0>(key) || std::get<3>(it->key) != std::get<3>(key) ||
+                (!wait && it->raster.wait_for(std::chrono::seconds(0)) != std::future_status::ready)) {
+                ++it;
+                continue;
+            }
+            Raster raster = it->raster.get();
+            auto found = cache_.find(it->key);
+            const bool fresh = it->version == version && (found == cache_.end() || !found->second.texture);
+            CachedTexture* entry = fresh ? &cache_[it->key] : nullptr;
+            if (entry) entry->lastUsed = frame_;
+            if (!entry || !Install(*entry, raster, version)) {
+                if (raster.surface) SDL_FreeSurface(raster.surface);
+                if (raster.premultiplied) pixman_image_unref(raster.premultiplied);
+            }
+            took = took || entry;
+            it = deferred_.erase(it);
+        }
+        if (took) {
+            lastEntry_ = nullptr;
+            EnforceBudget();
+        }
+        return took;
+    }
+
+    void DropDeferred() {
+        for (Deferred& d : deferred_) {
+            Raster r = d.raster.get();
+            if (r.surface) SDL_FreeSurface(r.surface);
+            if (r.premultiplied) pixman_image_unref(r.premultiplied);
+        }
+        deferred_.clear();
     }
 
     // A raster made on a worker thread, due on a fixed frame (so frames stay the same run to run).
@@ -954,6 +1075,31 @@ private:
         return it == cache_.end() ? nullptr : &it->second;
     }
 
+    // True when the part `src` of the entry's CPU raster is one colour all over (then in `texel`).
+    static bool UniformPart(const CachedTexture& entry, const SDL_Rect& src, SDL_Color& texel) {
+        SDL_Surface* pixels = entry.pixels;
+        if (!pixels || src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > pixels->w ||
+            src.y + src.h > pixels->h) {
+            return false;
+        }
+        SDL_LockSurface(pixels);
+        const auto row = [pixels, &src](int y) {
+            return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels->pixels) +
+                                                          static_cast<std::size_t>(src.y + y) * pixels->pitch) +
+                   src.x;
+        };
+        const std::uint32_t first = row(0)[0];
+        bool uniform = true;
+        for (int y = 0; y < src.h && uniform; ++y) {
+            const std::uint32_t* r = row(y);
+            uniform = std::all_of(r, r + src.w, [first](std::uint32_t p) { return p == first; });
+        }
+        SDL_UnlockSurface(pixels);
+        texel = SDL_Color{static_cast<Uint8>(first >> 16), static_cast<Uint8>(first >> 8), static_cast<Uint8>(first),
+                          static_cast<Uint8>(first >> 24)};
+        return uniform;
+    }
+
     void DrawUpright(CachedTexture& entry, const QuadDraw& quad, const Upright& u) {
         if (u.width() <= 0 || u.height() <= 0) return;
         SDL_Rect src = SourceRect(entry, u);
@@ -975,6 +1121,13 @@ private:
                 src = SDL_Rect{0, 0, u.width(), u.height()};
                 mod = SDL_Color{255, 255, 255, color.a};
             }
+        }
+        // A part of one colour drawn scaled (the middle of a 9-patch while its size animates) is a
+        // fill, as its scaled copy would be.
+        SDL_Color texel{};
+        if (use == &entry && !plain_ && (src.w != u.width() || src.h != u.height()) && UniformPart(entry, src, texel)) {
+            Fill(u, Modulated(texel, mod));
+            return;
         }
         Flush();
         if (Composite(*use, src, u, mod)) return;
@@ -1305,6 +1458,13 @@ private:
     long long rasterPixels_ = 0;  // made this frame (see kRasterPixelsPerFrame)
     bool standIn_ = false;        // the last TextureFor answered with a raster of another size
     std::vector<Pending> pending_;
+    // Rasters being made for pictures that show nothing yet (see DeferredUnseen).
+    struct Deferred {
+        Key key;
+        std::uint32_t version;
+        std::future<Raster> raster;
+    };
+    std::vector<Deferred> deferred_;
     std::map<Key, CachedTexture> cache_;
     std::unordered_map<std::uint64_t, Churn> churn_;
     std::vector<QuadDraw> prepared_;

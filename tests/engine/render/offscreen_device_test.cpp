@@ -1,6 +1,6 @@
 // The offscreen device's fast ways of drawing, checked against what the pixels must be and against
 // its plain way: one-colour rectangles as fills, rasters at the drawn size, stepped rasters while a
-// size animates, the memory budget and preparing rasters before a frame.
+// size animates, the memory budget, preparing rasters before a frame and making them aside.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -256,6 +256,49 @@ TEST(OffscreenDevice, AnInvisibleDrawMakesNoRaster) {
     ExpectNear(p.At(24, 24), Color32(0, 0, 0, 255), 0, "nothing drawn");
     Draw(*device, {Quad(*disc, 4.f, 4.f, 40.f, 40.f, Color(1.f, 1.f, 1.f, 0.5f))}, Color::black());
     EXPECT_EQ(device->rastersMade(), 1);
+}
+
+TEST(OffscreenDevice, APictureBeyondTheEdgeIsRasterizedAsideAndTakenWhenItComesIn) {
+    auto disc = Disc();
+    auto device = CreateOffscreenRenderDevice(kSize, kSize);
+    // Wholly left of the target, then wholly below it: neither a prepare nor a frame makes it.
+    const QuadDraw beyond = Quad(*disc, -50.f, 10.f, 40.f, 40.f);
+    device->Prepare(beyond);
+    device->FinishPrepare();
+    EXPECT_EQ(device->rastersMade(), 0);
+    const Picture hidden = Draw(*device, {beyond, Quad(*disc, 10.f, -45.f, 40.f, 40.f)}, Color::black());
+    EXPECT_EQ(device->rastersMade(), 0);
+    for (int x = 0; x < kSize; x += 7) ExpectNear(hidden.At(x, x), Color32(0, 0, 0, 255), 0, "nothing shows");
+
+    // It slides in: its raster, made meanwhile, is the one it draws from, as the plain path draws it.
+    const QuadDraw in = Quad(*disc, 10.f, 10.f, 40.f, 40.f);
+    const Picture shown = Draw(*device, {in}, Color::black());
+    EXPECT_EQ(device->rastersMade(), 1);
+    auto plain = CreateOffscreenRenderDevice(kSize, kSize, OffscreenPath::Plain);
+    const Picture reference = Draw(*plain, {in}, Color::black());
+    const auto d = engine::testing::ComparePictures(shown.pixels, reference.pixels, kSize, kSize);
+    EXPECT_TRUE(d.Matches()) << d.Describe();
+    for (int frame = 0; frame < 3; ++frame) Draw(*device, {in}, Color::black());
+    EXPECT_EQ(device->rastersMade(), 1);
+}
+
+TEST(OffscreenDevice, RastersStartedAsideAreTakenByTheDrawsThatNeedThem) {
+    auto disc = Disc();
+    auto other = Disc();
+    auto device = CreateOffscreenRenderDevice(kSize, kSize);
+    const std::vector<QuadDraw> quads = {Quad(*disc, 2.f, 2.f, 30.f, 30.f), Quad(*other, 30.f, 30.f, 24.f, 24.f)};
+    for (const QuadDraw& q : quads) device->PrepareAside(q);
+    EXPECT_EQ(device->rastersMade(), 0);  // nothing made or waited for on this thread
+    const Picture p = Draw(*device, quads, Color::black());
+    EXPECT_EQ(device->rastersMade(), 2);
+    auto plain = CreateOffscreenRenderDevice(kSize, kSize, OffscreenPath::Plain);
+    const Picture reference = Draw(*plain, quads, Color::black());
+    const auto d = engine::testing::ComparePictures(p.pixels, reference.pixels, kSize, kSize);
+    EXPECT_TRUE(d.Matches()) << d.Describe();
+    // A picture with a raster is left to its draw.
+    device->PrepareAside(quads[0]);
+    Draw(*device, quads, Color::black());
+    EXPECT_EQ(device->rastersMade(), 2);
 }
 
 TEST(OffscreenDevice, TheBudgetLetsTheLeastRecentlyDrawnRastersGo) {
