@@ -842,19 +842,35 @@ private:
         }
     }
 
-    // An unflipped copy with at most an alpha modulation, blended over the offscreen surface by
-    // pixman (SIMD rows; SDL's blended copy works pixel by pixel). A scaled one (a picture whose
-    // size is animating, drawn from its stepped raster) samples the nearest texel, as SDL's scaled
-    // copy does. False when the draw is not of that kind; the caller copies with SDL then.
+    // An unflipped copy blended over the offscreen surface by pixman (SIMD rows; SDL's blended copy
+    // works pixel by pixel, and a copy under a new colour modulation rebuilds its blitter first). A
+    // scaled one (a picture whose size is animating, drawn from its stepped raster) samples the
+    // nearest texel, as SDL's scaled copy does. A tinted one (a particle changing colour and size)
+    // is drawn as the two halves of a blend: what it covers dims by its alpha, then its colour times
+    // the tint adds on. False when the draw is not of that kind; the caller copies with SDL then.
     bool Composite(CachedTexture& entry, const SDL_Rect& src, const Upright& u, SDL_Color mod) {
         if (!compositor_ || plain_ || u.flip != SDL_FLIP_NONE || u.width() <= 0 || u.height() <= 0) return false;
-        if (mod.r != 255 || mod.g != 255 || mod.b != 255 || !entry.pixels) return false;
+        if (!entry.pixels) return false;
         if (mod.a == 0) return true;
         if (!entry.premultiplied && !MakePremultiplied(entry)) return false;
-        pixman_image_t* mask = nullptr;
+        const bool tinted = mod.r != 255 || mod.g != 255 || mod.b != 255;
+        pixman_image_t* alpha = nullptr;
         if (mod.a != 255) {
-            const pixman_color_t alpha{0, 0, 0, static_cast<std::uint16_t>(mod.a * 257)};
-            mask = pixman_image_create_solid_fill(&alpha);
+            const pixman_color_t a{0, 0, 0, static_cast<std::uint16_t>(mod.a * 257)};
+            alpha = pixman_image_create_solid_fill(&a);
+        }
+        pixman_image_t* tint = nullptr;
+        if (tinted) {
+            // Per channel (component alpha): the texel's premultiplied colour times the tint's.
+            auto times = [&mod](Uint8 v) { return static_cast<std::uint16_t>(v * mod.a / 255 * 257); };
+            const pixman_color_t t{times(mod.r), times(mod.g), times(mod.b), static_cast<std::uint16_t>(mod.a * 257)};
+            tint = pixman_image_create_solid_fill(&t);
+            if (tint) pixman_image_set_component_alpha(tint, 1);
+        }
+        if ((mod.a != 255 && !alpha) || (tinted && !tint)) {
+            if (alpha) pixman_image_unref(alpha);
+            if (tint) pixman_image_unref(tint);
+            return false;
         }
         SDL_RenderFlush(renderer_);
         const bool scaled = src.w != u.width() || src.h != u.height();
@@ -868,14 +884,25 @@ private:
             transform.matrix[1][2] = pixman_int_to_fixed(src.y);
             pixman_image_set_transform(entry.premultiplied, &transform);
             pixman_image_set_filter(entry.premultiplied, PIXMAN_FILTER_NEAREST, nullptr, 0);
-            pixman_image_composite32(PIXMAN_OP_OVER, entry.premultiplied, mask, compositor_, 0, 0, 0, 0, u.left, u.top,
-                                     u.width(), u.height());
-            pixman_image_set_transform(entry.premultiplied, nullptr);
-        } else {
-            pixman_image_composite32(PIXMAN_OP_OVER, entry.premultiplied, mask, compositor_, src.x, src.y, 0, 0, u.left,
-                                     u.top, src.w, src.h);
         }
-        if (mask) pixman_image_unref(mask);
+        auto composite = [&](pixman_op_t op, pixman_image_t* mask) {
+            if (scaled) {
+                pixman_image_composite32(op, entry.premultiplied, mask, compositor_, 0, 0, 0, 0, u.left, u.top, u.width(),
+                                         u.height());
+            } else {
+                pixman_image_composite32(op, entry.premultiplied, mask, compositor_, src.x, src.y, 0, 0, u.left, u.top,
+                                         src.w, src.h);
+            }
+        };
+        if (tinted) {
+            composite(PIXMAN_OP_OUT_REVERSE, alpha);
+            composite(PIXMAN_OP_ADD, tint);
+        } else {
+            composite(PIXMAN_OP_OVER, alpha);
+        }
+        if (scaled) pixman_image_set_transform(entry.premultiplied, nullptr);
+        if (alpha) pixman_image_unref(alpha);
+        if (tint) pixman_image_unref(tint);
         return true;
     }
 

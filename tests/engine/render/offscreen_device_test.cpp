@@ -156,17 +156,29 @@ TEST(OffscreenDevice, AGrowingSpriteUsesSteppedRastersUntilItSettles) {
 }
 
 // While its size animates, a picture is drawn from a larger stepped raster scaled down; the
-// compositor does that on the fast path and must draw what the plain path draws, also half faded.
+// compositor does that on the fast path and must draw what the plain path draws, also half faded
+// and tinted (a particle changes colour and size at once).
 TEST(OffscreenDevice, ASteppedRasterDrawnScaledMatchesThePlainPath) {
     auto disc = Disc();
     constexpr int kScreen = kSize * 4;
-    for (const float alpha : {1.f, 0.5f}) {
+    struct TintCase {
+        const char* name;
+        Color color;
+        int minRed;  // the disc's middle is at least this red
+    };
+    const TintCase cases[] = {
+        {"white", Color(1.f, 1.f, 1.f, 1.f), 220},
+        {"half faded", Color(1.f, 1.f, 1.f, 0.5f), 120},
+        {"tinted", Color(0.9f, 0.6f, 0.3f, 1.f), 190},
+        {"tinted and faded", Color(0.8f, 0.85f, 0.9f, 0.3f), 70},
+    };
+    for (const TintCase& c : cases) {
         auto fast = CreateOffscreenRenderDevice(kScreen, kScreen);
         auto plain = CreateOffscreenRenderDevice(kScreen, kScreen, OffscreenPath::Plain);
         Picture a, b;
         for (int i = 0; i < 6; ++i) {
             // 100 .. 105 px: from the third size on, drawn from the 108 px step.
-            const QuadDraw quad = Quad(*disc, 7.f, 9.f, 100.f + i, 100.f + i, Color(1.f, 1.f, 1.f, alpha));
+            const QuadDraw quad = Quad(*disc, 7.f, 9.f, 100.f + i, 100.f + i, c.color);
             for (auto* device : {fast.get(), plain.get()}) {
                 device->BeginFrame(kScreen, kScreen);
                 device->Clear(Color(0.1f, 0.2f, 0.3f, 1.f));
@@ -177,12 +189,13 @@ TEST(OffscreenDevice, ASteppedRasterDrawnScaledMatchesThePlainPath) {
         ASSERT_TRUE(fast->ReadPixels(a.pixels, a.width, a.height));
         ASSERT_TRUE(plain->ReadPixels(b.pixels, b.width, b.height));
         const auto d = engine::testing::ComparePictures(a.pixels, b.pixels, kScreen, kScreen);
-        EXPECT_TRUE(d.Matches()) << "alpha " << alpha << ": " << d.Describe();
-        EXPECT_EQ(d.offEdge, 0) << "alpha " << alpha << ": " << d.Describe();
-        // The disc's middle, the background beside it.
+        EXPECT_TRUE(d.Matches()) << c.name << ": " << d.Describe();
+        EXPECT_EQ(d.offEdge, 0) << c.name << ": " << d.Describe();
+        // The disc's middle matches the plain path closely, not just within the edge tolerance.
         const Color32 inside = a.At(7 + 52, 9 + 52);
-        EXPECT_GT(inside.r, alpha == 1.f ? 220 : 120) << alpha;
-        ExpectNear(a.At(2, 2), Color32(26, 51, 77, 255), 1, "background");
+        ExpectNear(inside, b.At(7 + 52, 9 + 52), 2, std::string(c.name) + " middle");
+        EXPECT_GT(inside.r, c.minRed) << c.name;
+        ExpectNear(a.At(2, 2), Color32(26, 51, 77, 255), 1, std::string(c.name) + " background");
     }
 }
 
