@@ -851,34 +851,24 @@ private:
     }
 
     // An unflipped copy blended over the offscreen surface by pixman (SIMD rows; SDL's blended copy
-    // works pixel by pixel, and a copy under a new colour modulation rebuilds its blitter first). A
-    // scaled one (a picture whose size is animating, drawn from its stepped raster) samples the
-    // nearest texel, as SDL's scaled copy does. A tinted one (a particle changing colour and size)
-    // is drawn as the two halves of a blend: what it covers dims by its alpha, then its colour times
-    // the tint adds on. False when the draw is not of that kind; the caller copies with SDL then.
+    // works pixel by pixel). A scaled one (a picture whose size is animating, drawn from its stepped
+    // raster) samples the nearest texel, as SDL's scaled copy does. A tinted one (a particle changing
+    // colour and size) is blended by BlendTinted. False when the draw is not of that kind; the caller
+    // copies with SDL then.
     bool Composite(CachedTexture& entry, const SDL_Rect& src, const Upright& u, SDL_Color mod) {
         if (!compositor_ || plain_ || u.flip != SDL_FLIP_NONE || u.width() <= 0 || u.height() <= 0) return false;
         if (!entry.pixels) return false;
         if (mod.a == 0) return true;
         if (!entry.premultiplied && !MakePremultiplied(entry)) return false;
-        const bool tinted = mod.r != 255 || mod.g != 255 || mod.b != 255;
-        pixman_image_t* alpha = nullptr;
+        if (mod.r != 255 || mod.g != 255 || mod.b != 255) {
+            SDL_RenderFlush(renderer_);
+            BlendTinted(entry, src, u, mod);
+            return true;
+        }
+        pixman_image_t* mask = nullptr;
         if (mod.a != 255) {
-            const pixman_color_t a{0, 0, 0, static_cast<std::uint16_t>(mod.a * 257)};
-            alpha = pixman_image_create_solid_fill(&a);
-        }
-        pixman_image_t* tint = nullptr;
-        if (tinted) {
-            // Per channel (component alpha): the texel's premultiplied colour times the tint's.
-            auto times = [&mod](Uint8 v) { return static_cast<std::uint16_t>(v * mod.a / 255 * 257); };
-            const pixman_color_t t{times(mod.r), times(mod.g), times(mod.b), static_cast<std::uint16_t>(mod.a * 257)};
-            tint = pixman_image_create_solid_fill(&t);
-            if (tint) pixman_image_set_component_alpha(tint, 1);
-        }
-        if ((mod.a != 255 && !alpha) || (tinted && !tint)) {
-            if (alpha) pixman_image_unref(alpha);
-            if (tint) pixman_image_unref(tint);
-            return false;
+            const pixman_color_t alpha{0, 0, 0, static_cast<std::uint16_t>(mod.a * 257)};
+            mask = pixman_image_create_solid_fill(&alpha);
         }
         SDL_RenderFlush(renderer_);
         const bool scaled = src.w != u.width() || src.h != u.height();
@@ -892,26 +882,62 @@ private:
             transform.matrix[1][2] = pixman_int_to_fixed(src.y);
             pixman_image_set_transform(entry.premultiplied, &transform);
             pixman_image_set_filter(entry.premultiplied, PIXMAN_FILTER_NEAREST, nullptr, 0);
-        }
-        auto composite = [&](pixman_op_t op, pixman_image_t* mask) {
-            if (scaled) {
-                pixman_image_composite32(op, entry.premultiplied, mask, compositor_, 0, 0, 0, 0, u.left, u.top, u.width(),
-                                         u.height());
-            } else {
-                pixman_image_composite32(op, entry.premultiplied, mask, compositor_, src.x, src.y, 0, 0, u.left, u.top,
-                                         src.w, src.h);
-            }
-        };
-        if (tinted) {
-            composite(PIXMAN_OP_OUT_REVERSE, alpha);
-            composite(PIXMAN_OP_ADD, tint);
+            pixman_image_composite32(PIXMAN_OP_OVER, entry.premultiplied, mask, compositor_, 0, 0, 0, 0, u.left, u.top,
+                                     u.width(), u.height());
+            pixman_image_set_transform(entry.premultiplied, nullptr);
         } else {
-            composite(PIXMAN_OP_OVER, alpha);
+            pixman_image_composite32(PIXMAN_OP_OVER, entry.premultiplied, mask, compositor_, src.x, src.y, 0, 0, u.left,
+                                     u.top, src.w, src.h);
         }
-        if (scaled) pixman_image_set_transform(entry.premultiplied, nullptr);
-        if (alpha) pixman_image_unref(alpha);
-        if (tint) pixman_image_unref(tint);
+        if (mask) pixman_image_unref(mask);
         return true;
+    }
+
+    // A copy under a colour modulation, scaled or not, blended straight into the offscreen surface:
+    // each pixel takes the nearest texel of `src`, its premultiplied colour times the tint (and its
+    // alpha), over what lies beneath. The pictures tinted this way are small (particles), where
+    // pixman's general path and SDL's modulated copy cost more per draw than per pixel.
+    void BlendTinted(const CachedTexture& entry, const SDL_Rect& src, const Upright& u, SDL_Color mod) {
+        const int left = std::max(u.left, 0), right = std::min(u.right, width_);
+        const int top = std::max(u.top, 0), bottom = std::min(u.bottom, height_);
+        if (left >= right || top >= bottom || !surface_) return;
+        const auto* texels = reinterpret_cast<const std::uint8_t*>(pixman_image_get_data(entry.premultiplied));
+        const int texStride = pixman_image_get_stride(entry.premultiplied);
+        const int texW = pixman_image_get_width(entry.premultiplied);
+        const int texH = pixman_image_get_height(entry.premultiplied);
+        const long long w = u.width(), h = u.height();
+        // Texel column of each destination column: the one under the pixel's centre.
+        columns_.resize(static_cast<std::size_t>(right - left));
+        for (int x = left; x < right; ++x) {
+            const long long i = x - u.left;
+            columns_[static_cast<std::size_t>(x - left)] =
+                std::clamp(src.x + static_cast<int>((2 * i + 1) * src.w / (2 * w)), 0, texW - 1);
+        }
+        // The tint's colour times its alpha, per channel, out of 255 * 255.
+        const std::uint32_t tr = std::uint32_t{mod.r} * mod.a, tg = std::uint32_t{mod.g} * mod.a,
+                            tb = std::uint32_t{mod.b} * mod.a, ta = mod.a;
+        auto* out = static_cast<std::uint8_t*>(surface_->pixels);
+        for (int y = top; y < bottom; ++y) {
+            const long long j = y - u.top;
+            const int row = std::clamp(src.y + static_cast<int>((2 * j + 1) * src.h / (2 * h)), 0, texH - 1);
+            const auto* in = reinterpret_cast<const std::uint32_t*>(texels + static_cast<std::size_t>(row) * texStride);
+            auto* dst = reinterpret_cast<std::uint32_t*>(out + static_cast<std::size_t>(y) * surface_->pitch);
+            for (int x = left; x < right; ++x) {
+                const std::uint32_t p = in[columns_[static_cast<std::size_t>(x - left)]];
+                const std::uint32_t a = ((p >> 24) * ta + 127) / 255;
+                if (a == 0) continue;
+                const std::uint32_t r = (((p >> 16) & 0xFF) * tr + 32512) / 65025;
+                const std::uint32_t g = (((p >> 8) & 0xFF) * tg + 32512) / 65025;
+                const std::uint32_t b = ((p & 0xFF) * tb + 32512) / 65025;
+                const std::uint32_t d = dst[x];
+                const std::uint32_t keep = 255 - a;
+                auto over = [keep](std::uint32_t top, std::uint32_t under) {
+                    return std::min<std::uint32_t>(255, top + (under * keep + 127) / 255);
+                };
+                dst[x] = (over(a, d >> 24) << 24) | (over(r, (d >> 16) & 0xFF) << 16) | (over(g, (d >> 8) & 0xFF) << 8) |
+                         over(b, d & 0xFF);
+            }
+        }
     }
 
     // The entry's raster with premultiplied alpha, as pixman blends it.
@@ -1116,6 +1142,7 @@ private:
     std::map<Key, CachedTexture> cache_;
     std::unordered_map<std::uint64_t, Churn> churn_;
     std::vector<QuadDraw> prepared_;
+    std::vector<int> columns_;  // BlendTinted's texel columns
     SDL_Texture* batchTexture_ = nullptr;
     CachedTexture* batchEntry_ = nullptr;  // the batch texture's cache entry (map nodes stay put)
     CachedTexture* lastEntry_ = nullptr;   // the entry of the last lookup, cleared when entries go
