@@ -4,6 +4,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -18,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-AtomicWriteStage injectedFailure = AtomicWriteStage::None;
+std::atomic<AtomicWriteStage> injectedFailure{AtomicWriteStage::None};
 
 bool Injected(AtomicWriteStage stage) {
     return injectedFailure == stage;
@@ -66,7 +71,93 @@ fs::path TemporaryNameFor(const fs::path& path) {
     return path.parent_path() / name;
 }
 
+// The background writer: one thread that takes queued writes in order. It starts with the first
+// write handed to it and, at exit, finishes the queue before it stops.
+class BackgroundWriter {
+public:
+    static BackgroundWriter& Get() {
+        static BackgroundWriter writer;
+        return writer;
+    }
+
+    void Add(fs::path path, std::string bytes) {
+        std::lock_guard lock(mutex_);
+        for (Job& job : queue_) {
+            if (job.path == path) {
+                job.bytes = std::move(bytes);
+                return;
+            }
+        }
+        queue_.push_back(Job{std::move(path), std::move(bytes)});
+        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        wake_.notify_all();
+    }
+
+    void Finish() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+    }
+
+    bool TakeFailure(const fs::path& path) {
+        std::lock_guard lock(mutex_);
+        return failed_.erase(path) > 0;
+    }
+
+    ~BackgroundWriter() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            wake_.notify_all();
+        }
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    struct Job {
+        fs::path path;
+        std::string bytes;
+    };
+
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;  // stopping, with nothing left to write
+            Job job = std::move(queue_.front());
+            queue_.pop_front();
+            busy_ = true;
+            lock.unlock();
+            const bool ok = WriteFileAtomically(job.path, job.bytes);
+            lock.lock();
+            busy_ = false;
+            if (ok) {
+                failed_.erase(job.path);
+            } else {
+                failed_.insert(job.path);
+            }
+            if (queue_.empty()) idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<Job> queue_;
+    std::set<fs::path> failed_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
 }  // namespace
+
+void WriteFileAtomicallyLater(const fs::path& path, std::string bytes) {
+    BackgroundWriter::Get().Add(path, std::move(bytes));
+}
+
+void FinishFileWrites() { BackgroundWriter::Get().Finish(); }
+
+bool TakeFileWriteFailure(const fs::path& path) { return BackgroundWriter::Get().TakeFailure(path); }
 
 void SetAtomicWriteFailureForTests(AtomicWriteStage stage) {
     injectedFailure = stage;

@@ -13,7 +13,13 @@
 // JSON, is logged as an error naming the file. Game code parses the text with nlohmann-json in its
 // own .cpp files.
 //
-// State: the test failure hook below (main thread only).
+// WriteFileAtomicallyLater hands the same work to the background writer, one thread of its own, and
+// returns at once, so a frame never waits for the disk. Writes land in the order they were handed
+// over; a write still waiting is replaced by a later one of the same path (the newer state is what
+// is wanted). FinishFileWrites waits until every handed-over write is done; a synchronous write of
+// a file that may have one waiting calls it first, so the files never go back in time.
+//
+// State: the background writer's queue (any thread) and the test failure hook below.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,6 +32,10 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 // The whole file, checked to be one valid JSON document.
 std::optional<std::string> ReadJsonFile(const std::filesystem::path& path);
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+void WriteFileAtomicallyLater(const std::filesystem::path& path, std::string bytes);
+void FinishFileWrites();
+// True once after a background write of `path` failed (logged there): its owner writes it again.
+bool TakeFileWriteFailure(const std::filesystem::path& path);
 
 // Makes every following atomic write fail at the given stage, as a full disk or a lost device
 // would, until set back to None. Tests use it because permissions do not stop a root user.

@@ -258,6 +258,7 @@ void RemoveStaleTemporaries(const fs::path& file) {
 PrefsState& Loaded() {
     PrefsState& state = State();
     if (state.loaded) return state;
+    FinishFileWrites();  // a write still on its way lands before the file is read
     state.loaded = true;
     state.changed = false;
     state.values.clear();
@@ -374,9 +375,10 @@ void Prefs::DeleteAll() {
     state.changed = true;
 }
 
-bool Prefs::Save() {
-    PrefsState& state = Loaded();
-    if (!state.changed) return true;
+namespace {
+
+// The values as the file's text; empty (and logged) when they cannot be encoded.
+std::string EncodedValues(const PrefsState& state) {
     Json document = Json::object();
     for (const auto& [key, value] : state.values) {
         if (const int* number = std::get_if<int>(&value)) {
@@ -387,16 +389,40 @@ bool Prefs::Save() {
             document[key] = std::get<std::string>(value);
         }
     }
-    std::string text;
     try {
-        text = document.dump(2) + "\n";
+        return document.dump(2) + "\n";
     } catch (const Json::exception& e) {
         Log::Error("Prefs: could not encode " + state.file.string() + ": " + e.what());
-        return false;
+        return {};
     }
-    if (!WriteFileAtomically(state.file, text)) return false;
+}
+
+// A background write that failed leaves the values to be written again.
+PrefsState& LoadedNotingFailures() {
+    PrefsState& state = Loaded();
+    if (TakeFileWriteFailure(state.file)) state.changed = true;
+    return state;
+}
+
+}  // namespace
+
+bool Prefs::Save() {
+    FinishFileWrites();  // one handed over earlier must not land after this one
+    PrefsState& state = LoadedNotingFailures();
+    if (!state.changed) return true;
+    const std::string text = EncodedValues(state);
+    if (text.empty() || !WriteFileAtomically(state.file, text)) return false;
     state.changed = false;
     return true;
+}
+
+void Prefs::SaveLater() {
+    PrefsState& state = LoadedNotingFailures();
+    if (!state.changed) return;
+    std::string text = EncodedValues(state);
+    if (text.empty()) return;
+    WriteFileAtomicallyLater(state.file, std::move(text));
+    state.changed = false;
 }
 
 fs::path Prefs::FilePath() {
@@ -404,6 +430,7 @@ fs::path Prefs::FilePath() {
 }
 
 void Prefs::ResetForTests() {
+    FinishFileWrites();
     State() = PrefsState{};
 }
 

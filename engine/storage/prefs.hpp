@@ -5,6 +5,7 @@
 //   Prefs::SetInt("SoundOn", 1);
 //   int stars = Prefs::GetInt("Stars_Minigame14");        // 0 when never set
 //   Prefs::Save();                                         // nothing is written before this
+//   Prefs::SaveLater();                                    // the same, off the frame
 //
 // Values are typed: a key holds one kind at a time, and asking for another kind (GetInt on a key
 // set with SetFloat) returns the default. Setting a key with another kind replaces it.
@@ -37,6 +38,10 @@ public:
     // Writes the values when they changed since the last load or save. False (and a logged error)
     // when the file could not be written; the values stay in memory for a later try.
     static bool Save();
+    // Save without waiting for the disk, for saves inside a frame: the text is made now and written
+    // by the background writer (json_file.hpp). A failed write is logged there and the values are
+    // written again at the next save.
+    static void SaveLater();
 
     // The file the values are loaded from and saved to.
     static std::filesystem::path FilePath();

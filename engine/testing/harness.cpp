@@ -15,6 +15,7 @@
 #include "engine/core/startup.hpp"
 #include "engine/core/time.hpp"
 #include "engine/storage/folders.hpp"
+#include "engine/storage/json_file.hpp"
 #include "engine/storage/prefs.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/platform/quality_settings.hpp"
@@ -59,6 +60,7 @@ Harness::Harness(HarnessOptions options) : options_(options) {
 
 Harness::~Harness() {
     world_.reset();
+    FinishFileWrites();  // saves still on their way land (or log) while this harness listens
     Log::RemoveListener(logKey_);
     Log::SetEcho(true);
     std::error_code ignored;

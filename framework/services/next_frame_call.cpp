@@ -88,7 +88,8 @@ bool NextFrameCall::Contains(const Action& action) {
 }
 
 void NextFrameCall::SavePrefsNow() {
-    engine::Prefs::Save();
+    // Inside a frame: the disk's flush must not hold the frame up.
+    engine::Prefs::SaveLater();
     ++prefsSaves_;
 }
 

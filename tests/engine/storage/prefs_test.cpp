@@ -380,4 +380,47 @@ TEST_F(PrefsTest, SaveReportsAFolderThatCannotExist) {
     EXPECT_FALSE(log.Errors().empty());
 }
 
+// A save handed to the background writer lands, and a later synchronous save is never overtaken by
+// it: the file ends with the newest values.
+TEST_F(PrefsTest, ABackgroundSaveLandsBeforeALaterSave) {
+    Prefs::SetInt("Stars", 1);
+    Prefs::SaveLater();
+    engine::FinishFileWrites();
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(File()))["Stars"], 1);
+
+    for (int stars = 2; stars <= 4; ++stars) {
+        Prefs::SetInt("Stars", stars);
+        Prefs::SaveLater();
+    }
+    Prefs::SetInt("Stars", 5);
+    ASSERT_TRUE(Prefs::Save());
+    engine::FinishFileWrites();
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(File()))["Stars"], 5);
+    EXPECT_EQ(FileNamesIn(temp.path()), std::vector<std::string>{"prefs.json"});
+}
+
+// A background save that fails is logged, keeps the old file, and the values are written at the
+// next save even when nothing changed since.
+TEST_F(PrefsTest, AFailedBackgroundSaveIsWrittenAgainAtTheNextSave) {
+    Prefs::SetInt("Stars", 1);
+    ASSERT_TRUE(Prefs::Save());
+    const std::string saved = ReadFile(File());
+
+    Prefs::SetInt("Stars", 2);
+    {
+        LogRecorder log;
+        engine::SetAtomicWriteFailureForTests(engine::AtomicWriteStage::Sync);
+        Prefs::SaveLater();
+        engine::FinishFileWrites();
+        engine::SetAtomicWriteFailureForTests(engine::AtomicWriteStage::None);
+        EXPECT_TRUE(AnyContains(log.Errors(), File().string()));
+    }
+    EXPECT_EQ(ReadFile(File()), saved);
+
+    Prefs::SaveLater();
+    engine::FinishFileWrites();
+    Restart();
+    EXPECT_EQ(Prefs::GetInt("Stars"), 2);
+}
+
 }  // namespace

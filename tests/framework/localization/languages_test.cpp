@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/storage/json_file.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/platform/system_language.hpp"
 #include "engine/storage/prefs.hpp"
@@ -258,6 +259,7 @@ TEST_F(UninstallStorage, FirstRunStoresTheDetectedLanguageThenTheChoiceWins) {
     EXPECT_EQ(engine::Prefs::GetInt("CurrentLanguage"), 30);
     h.Step();
     EXPECT_EQ(Zorv::NextFrameCall::prefsSaveCount(), savesBefore + 1);
+    engine::FinishFileWrites();  // written off the frame
     EXPECT_TRUE(std::filesystem::exists(engine::Prefs::FilePath()));
 
     // The next start: a fresh storage on a device now set to English still gets Russian.

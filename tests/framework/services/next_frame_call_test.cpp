@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/storage/json_file.hpp"
 #include "engine/storage/prefs.hpp"
 #include "engine/testing/harness.hpp"
 #include "framework/services/main_thread_dispatcher.hpp"
@@ -66,6 +67,7 @@ TEST(NextFrameCall, SeveralSavesInOneFrameGiveOneSave) {
     EXPECT_EQ(NextFrameCall::prefsSaveCount(), 0);
     h.Step();
     EXPECT_EQ(NextFrameCall::prefsSaveCount(), 1);
+    engine::FinishFileWrites();  // the save is written off the frame
     EXPECT_TRUE(std::filesystem::exists(engine::Prefs::FilePath()));
     h.Step();
     EXPECT_EQ(NextFrameCall::prefsSaveCount(), 2);
