@@ -30,14 +30,12 @@ constexpr std::size_t kDefaultRasterBudget = std::size_t{128} << 20;
 // A source that needed rasters of new sizes on two of this many earlier frames is changing size
 // (an animated scale): it is rasterized at stepped sizes and drawn scaled until it settles.
 constexpr long long kChurnFrames = 30;
-// Pixels of new rasters and scaled copies a frame makes or hands to worker threads beyond its first
-// one. A camera zoom changes the size of every picture at once: while a picture's size keeps
-// changing it is drawn from a raster it already has, and once it settles the new rasters are made
-// on workers, a share handed out per frame (a picture with no raster yet is made at once).
+// Pixels of new rasters and scaled copies a frame makes beyond its first one. A camera zoom changes
+// the size of every picture at once: while a picture's size keeps changing it is drawn from a raster
+// it already has, and once it settles the new rasters are made a share per frame.
 constexpr long long kRasterPixelsPerFrame = 1 << 16;
-// A raster made on a worker thread is due this many frames later per share of its pixels (at
-// least one, at most kMaxRasterDelay), and at most kInstallPixelsPerFrame of them are put in place
-// a frame.
+// A larger raster is made on a worker thread, due this many frames later per share of its pixels
+// (at most kMaxRasterDelay), and at most kInstallPixelsPerFrame of them are put in place a frame.
 constexpr long long kWorkerPixelsPerFrame = 1 << 16;
 constexpr long long kMaxRasterDelay = 30;
 constexpr long long kInstallPixelsPerFrame = 1 << 20;
@@ -585,14 +583,18 @@ private:
         const long long pixels = static_cast<long long>(std::get<1>(key)) * std::get<2>(key);
         if (resized && source.isVector() && !preparing_ && !plain_) {
             const bool changing = Changing(source.id());
-            CachedTexture* other = StandIn(key, source.version());
+            const bool large = pixels > kRasterPixelsPerFrame;
+            const bool over = OverFrameBudget(pixels) || large;
+            CachedTexture* other = changing || over ? StandIn(key, source.version()) : nullptr;
+            // A settled picture larger than a frame's share is rasterized on a worker meanwhile.
+            if (other && large && !changing) RasterizeLater(key, source, pixels);
+            // Magnified by more than a quarter it would blur: made now, unless the frame's share is spent.
+            if (other && !over &&
+                (other->width * 5 < std::get<1>(key) * 4 || other->height * 5 < std::get<2>(key) * 4)) {
+                other = nullptr;
+            }
             NoteNewSize(source.id(), std::get<1>(key), std::get<2>(key));
             if (other) {
-                // Drawn meanwhile from the raster it has, a settled picture gets its exact raster and a
-                // changing one the next step once the one it has would blur (magnified by more than
-                // a quarter), made on a worker thread so the frame makes none.
-                const bool blurred = other->width * 5 < std::get<1>(key) * 4 || other->height * 5 < std::get<2>(key) * 4;
-                if (!changing || blurred) HandOut(key, source, pixels);
                 cache_.erase(key);
                 lastEntry_ = nullptr;
                 other->lastUsed = frame_;
@@ -607,16 +609,6 @@ private:
         if (resized && source.isVector()) NoteNewSize(source.id(), std::get<1>(key), std::get<2>(key));
         EnforceBudget();
         return entry;
-    }
-
-    // Hands a raster to the workers: a frame hands out a share of pixels (see kRasterPixelsPerFrame;
-    // a larger picture goes on its own), the rest wait for later frames.
-    void HandOut(const Key& key, const Texture2D& source, long long pixels) {
-        if (std::any_of(pending_.begin(), pending_.end(), [&key](const Pending& p) { return p.key == key; })) return;
-        const bool large = pixels > kRasterPixelsPerFrame;
-        if (!large && OverFrameBudget(pixels)) return;
-        if (!large) rasterPixels_ += pixels;
-        RasterizeLater(key, source, pixels);
     }
 
     // A raster made on a worker thread, due on a fixed frame (so frames stay the same run to run).

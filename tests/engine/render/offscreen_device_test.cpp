@@ -139,33 +139,20 @@ TEST(OffscreenDevice, AGrowingSpriteUsesSteppedRastersUntilItSettles) {
         device->DrawQuad(Quad(*disc, 0.f, 0.f, static_cast<float>(size), static_cast<float>(size)));
         device->EndFrame();
     };
-    std::vector<long long> made;  // rasters made after each frame
-    auto at = [&made](int f) { return made[static_cast<std::size_t>(f - 1)]; };
-    // 100 .. 129 px over frames 1 to 30: 100 at once (there is nothing else to draw it from), 101
-    // exactly, on a worker, drawn from 100 meanwhile and in place on frame 3; from the third new
-    // size on the size is changing and the sprite is drawn from the 101 px raster while that is
-    // magnified by at most a quarter (steps 108 and 118 of eight per doubling); the 128 px step (for
-    // 118-128, frame 19) would magnify it more, so that one is made (in place on frame 20); 140
-    // (129, frame 30) is drawn from 128.
-    for (int i = 0; i < 30; ++i) {
-        frame(100 + i);
-        made.push_back(device->rastersMade());
-    }
+    // 100 .. 129 px over frames 1 to 30: 100 and 101 exactly; from the third new size on the size
+    // is changing and the sprite is drawn from the 101 px raster while that is magnified by at most
+    // a quarter (steps 108 and 118 of eight per doubling); the 128 px step (for 118-128, frame 19)
+    // would magnify it more, so that one is made; 140 (129, frame 30) is drawn from 128.
+    for (int i = 0; i < 30; ++i) frame(100 + i);
+    EXPECT_EQ(device->rastersMade(), 3);
     // Held at 129 px: drawn from the 128 px step while two of the new sizes lie within the last 30
-    // frames; on frame 50 only frame 30's does, and the sprite settles at exactly 129 px (in place
-    // on frame 51).
-    for (int i = 0; i < 31; ++i) {
-        frame(129);
-        made.push_back(device->rastersMade());
-    }
-    EXPECT_EQ(at(1), 1);
-    EXPECT_EQ(at(2), 1);
-    EXPECT_EQ(at(3), 2);
-    EXPECT_EQ(at(19), 2);
-    EXPECT_EQ(at(20), 3);
-    EXPECT_EQ(at(50), 3);
-    EXPECT_EQ(at(51), 4);
-    EXPECT_EQ(at(61), 4);
+    // frames; on frame 50 only frame 30's does, and the sprite settles at exactly 129 px.
+    for (int i = 0; i < 19; ++i) frame(129);
+    EXPECT_EQ(device->rastersMade(), 3);
+    frame(129);
+    EXPECT_EQ(device->rastersMade(), 4);
+    for (int i = 0; i < 10; ++i) frame(129);
+    EXPECT_EQ(device->rastersMade(), 4);
 }
 
 // While its size animates, a picture is drawn from a larger stepped raster scaled down; the
@@ -213,8 +200,8 @@ TEST(OffscreenDevice, ASteppedRasterDrawnScaledMatchesThePlainPath) {
 }
 
 // A camera zoom changes every picture's size at once. While sizes change, pictures are drawn from
-// the rasters they have; once they settle, the new rasters are made on workers, a share of pixels
-// handed out per frame (one larger than a share on its own), each put in place on a fixed later frame.
+// the rasters they have; once they settle, the new rasters come a share of pixels per frame, and one
+// larger than a share is made on a worker and put in place on a fixed later frame.
 TEST(OffscreenDevice, AZoomMakesNoRastersWhileItMovesAndSpreadsThemOnceItSettles) {
     auto small = Disc();
     auto large = Disc();  // a source of its own
@@ -236,32 +223,31 @@ TEST(OffscreenDevice, AZoomMakesNoRastersWhileItMovesAndSpreadsThemOnceItSettles
     // First appearance (frame 1): both made at once, there is nothing else to draw them from.
     draw(*device, quads(150.f, 600.f));
     made.push_back(device->rastersMade());
-    // Zooming out over frames 2-21. Frame 2: the small discs' first new size (one size change is no
-    // animation yet) is made on a worker while they are drawn from their 150 px raster, in place on
-    // frame 3; the large one, over a frame's share, is drawn from its 600 px raster while its 594 px
-    // one is made on a worker, in place five frames later (frame 7). From frame 3 both are changing
-    // and drawn from what they have.
+    // Zooming out over frames 2-21. Frame 2: the small discs' first new size is made at once (one
+    // size change is no animation yet; their edges snap to 147 or 148 px, two rasters); the large
+    // one, over a frame's share, is drawn from its 600 px raster while its 594 px one is made on a
+    // worker, in place five frames later (frame 7). From frame 3 both are changing and drawn from
+    // what they have.
     for (int i = 1; i <= 20; ++i) {
         draw(*device, quads(150.f - 1.5f * i, 600.f - 6.f * i));
         made.push_back(device->rastersMade());
     }
-    // Held still from frame 22: each settles when its last size changes have left the churn window
-    // and gets its raster from a worker: the large one handed out on frame 39 (due frame 42), the
-    // small discs on frame 40 (in place on frame 41).
+    // Held still from frame 22: each settles when its last size changes have left the churn window;
+    // the small discs are made at once (frame 40), the large one on a worker (due frame 42).
     for (int i = 0; i < 40; ++i) {
         draw(*device, quads(120.f, 480.f));
         made.push_back(device->rastersMade());
     }
     auto at = [&made](int frame) { return made[static_cast<std::size_t>(frame - 1)]; };
     EXPECT_EQ(at(1), 2);
-    EXPECT_EQ(at(2), 2) << "the frame after the first makes no raster of its own";
-    EXPECT_EQ(at(3), 3);
-    EXPECT_EQ(at(6), 3);
-    EXPECT_EQ(at(7), 4);
-    EXPECT_EQ(at(40), 4) << "nothing made while the zoom moves or within the churn window";
-    EXPECT_EQ(at(41), 5);
-    EXPECT_EQ(at(42), 6);
-    EXPECT_EQ(at(61), 6);
+    EXPECT_EQ(at(2), 4);
+    EXPECT_EQ(at(6), 4);
+    EXPECT_EQ(at(7), 5);
+    EXPECT_EQ(at(39), 5) << "nothing made while the zoom moves or within the churn window";
+    EXPECT_EQ(at(40), 6);
+    EXPECT_EQ(at(41), 6);
+    EXPECT_EQ(at(42), 7);
+    EXPECT_EQ(at(61), 7);
     // Settled, the frame is what the plain path draws.
     Picture a, b;
     ASSERT_TRUE(device->ReadPixels(a.pixels, a.width, a.height));
@@ -355,9 +341,7 @@ TEST(OffscreenDevice, APrepareInsideAFrameLeavesPicturesWithARasterToTheDrawsSha
     EXPECT_GE(inFrame, 2);  // the new disc is made
     EXPECT_LT(inFrame, other->rastersMade());
 
-    // Its frame hands the moved disc at its own size to a worker (drawn meanwhile from its 30 px
-    // raster); from the next frame on it matches the plain path.
-    Draw(*device, quads, Color::black());
+    // Its frame's share makes the moved disc at its own size: the frame matches the plain path.
     const Picture p = Draw(*device, quads, Color::black());
     EXPECT_EQ(device->rastersMade(), other->rastersMade());
     auto plain = CreateOffscreenRenderDevice(kSize, kSize, OffscreenPath::Plain);
