@@ -27,8 +27,9 @@ constexpr int kMaxRaster = 4096;
 constexpr int kEvictAfterFrames = 120;
 // What rasters and textures may hold unless the owner says otherwise: several full screens.
 constexpr std::size_t kDefaultRasterBudget = std::size_t{128} << 20;
-// A source that needed rasters of new sizes on two of this many earlier frames is changing size
-// (an animated scale): it is rasterized at stepped sizes and drawn scaled until it settles.
+// A source that needed rasters of new sizes on two of this many earlier frames, or on the frame
+// before, is changing size (an animated scale, a camera zoom): it is rasterized at stepped sizes and
+// drawn scaled until it settles.
 constexpr long long kChurnFrames = 30;
 // Pixels of new rasters and scaled copies a frame makes beyond its first one. A camera zoom changes
 // the size of every picture at once: while a picture's size keeps changing it is drawn from a raster
@@ -519,8 +520,12 @@ private:
         auto it = churn_.find(id);
         if (it == churn_.end()) return false;
         int earlier = 0;
-        for (long long f : it->second.frames) earlier += f >= 0 && f < frame_ && frame_ - f <= kChurnFrames ? 1 : 0;
-        return earlier >= 2;
+        bool lastFrame = false;
+        for (long long f : it->second.frames) {
+            earlier += f >= 0 && f < frame_ && frame_ - f <= kChurnFrames ? 1 : 0;
+            lastFrame = lastFrame || f == frame_ - 1;
+        }
+        return earlier >= 2 || lastFrame;
     }
 
     void NoteNewSize(std::uint64_t id, int width = -1, int height = -1) {

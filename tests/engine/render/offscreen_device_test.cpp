@@ -139,23 +139,23 @@ TEST(OffscreenDevice, AGrowingSpriteUsesSteppedRastersUntilItSettles) {
         device->DrawQuad(Quad(*disc, 0.f, 0.f, static_cast<float>(size), static_cast<float>(size)));
         device->EndFrame();
     };
-    // 100 .. 129 px over frames 1 to 30: 100 and 101 exactly; from the third new size on the size
-    // is changing and the sprite is drawn from the 101 px raster while that is magnified by at most
-    // a quarter (steps 108 and 118 of eight per doubling); the 128 px step (for 118-128, frame 19)
-    // would magnify it more, so that one is made; 140 (129, frame 30) is drawn from 128.
+    // 100 .. 129 px over frames 1 to 30: 100 exactly; a new size on the frame after a new size is
+    // changing, so from 101 on the sprite is drawn from the 100 px raster while that is magnified
+    // by at most a quarter (steps 108 and 118 of eight per doubling); the 128 px step (for 118-128,
+    // frame 19) would magnify it more, so that one is made; 140 (129, frame 30) is drawn from 128.
     for (int i = 0; i < 30; ++i) frame(100 + i);
-    EXPECT_EQ(device->rastersMade(), 3);
+    EXPECT_EQ(device->rastersMade(), 2);
     // Held at 129 px: drawn from the 128 px step while two of the new sizes lie within the last 30
     // frames; on frame 50 only frame 30's does, and the sprite settles at exactly 129 px.
     for (int i = 0; i < 19; ++i) frame(129);
-    EXPECT_EQ(device->rastersMade(), 3);
+    EXPECT_EQ(device->rastersMade(), 2);
     frame(129);
-    EXPECT_EQ(device->rastersMade(), 4);
+    EXPECT_EQ(device->rastersMade(), 3);
     for (int i = 0; i < 10; ++i) frame(129);
-    EXPECT_EQ(device->rastersMade(), 4);
+    EXPECT_EQ(device->rastersMade(), 3);
 }
 
-// While its size animates, a picture is drawn from a larger stepped raster scaled down; the
+// While its size animates, a picture is drawn scaled from a raster of another size; the
 // compositor does that on the fast path and must draw what the plain path draws, also half faded
 // and tinted (a particle changes colour and size at once).
 TEST(OffscreenDevice, ASteppedRasterDrawnScaledMatchesThePlainPath) {
@@ -177,7 +177,7 @@ TEST(OffscreenDevice, ASteppedRasterDrawnScaledMatchesThePlainPath) {
         auto plain = CreateOffscreenRenderDevice(kScreen, kScreen, OffscreenPath::Plain);
         Picture a, b;
         for (int i = 0; i < 6; ++i) {
-            // 100 .. 105 px: from the third size on, drawn from the 108 px step.
+            // 100 .. 105 px: from the second size on, drawn scaled from the 100 px raster.
             const QuadDraw quad = Quad(*disc, 7.f, 9.f, 100.f + i, 100.f + i, c.color);
             for (auto* device : {fast.get(), plain.get()}) {
                 device->BeginFrame(kScreen, kScreen);
@@ -199,9 +199,10 @@ TEST(OffscreenDevice, ASteppedRasterDrawnScaledMatchesThePlainPath) {
     }
 }
 
-// A camera zoom changes every picture's size at once. While sizes change, pictures are drawn from
-// the rasters they have; once they settle, the new rasters come a share of pixels per frame, and one
-// larger than a share is made on a worker and put in place on a fixed later frame.
+// A camera zoom changes every picture's size at once. While sizes change (from the second frame of
+// the zoom), pictures are drawn from the rasters they have; once they settle, the new rasters come
+// a share of pixels per frame, and one larger than a share is made on a worker and put in place on
+// a fixed later frame.
 TEST(OffscreenDevice, AZoomMakesNoRastersWhileItMovesAndSpreadsThemOnceItSettles) {
     auto small = Disc();
     auto large = Disc();  // a source of its own
@@ -223,31 +224,27 @@ TEST(OffscreenDevice, AZoomMakesNoRastersWhileItMovesAndSpreadsThemOnceItSettles
     // First appearance (frame 1): both made at once, there is nothing else to draw them from.
     draw(*device, quads(150.f, 600.f));
     made.push_back(device->rastersMade());
-    // Zooming out over frames 2-21. Frame 2: the small discs' first new size is made at once (one
-    // size change is no animation yet; their edges snap to 147 or 148 px, two rasters); the large
-    // one, over a frame's share, is drawn from its 600 px raster while its 594 px one is made on a
-    // worker, in place five frames later (frame 7). From frame 3 both are changing and drawn from
-    // what they have.
+    // Zooming out over frames 2-21: a new size on the frame after the first raster is changing, so
+    // from frame 2 both are drawn from what they have (scaled down) and nothing is made.
     for (int i = 1; i <= 20; ++i) {
         draw(*device, quads(150.f - 1.5f * i, 600.f - 6.f * i));
         made.push_back(device->rastersMade());
     }
     // Held still from frame 22: each settles when its last size changes have left the churn window;
-    // the small discs are made at once (frame 40), the large one on a worker (due frame 42).
+    // the small discs are made at once (frame 40), the large one, over a frame's share, on a worker
+    // (handed out on frame 39, in place on frame 42).
     for (int i = 0; i < 40; ++i) {
         draw(*device, quads(120.f, 480.f));
         made.push_back(device->rastersMade());
     }
     auto at = [&made](int frame) { return made[static_cast<std::size_t>(frame - 1)]; };
     EXPECT_EQ(at(1), 2);
-    EXPECT_EQ(at(2), 4);
-    EXPECT_EQ(at(6), 4);
-    EXPECT_EQ(at(7), 5);
-    EXPECT_EQ(at(39), 5) << "nothing made while the zoom moves or within the churn window";
-    EXPECT_EQ(at(40), 6);
-    EXPECT_EQ(at(41), 6);
-    EXPECT_EQ(at(42), 7);
-    EXPECT_EQ(at(61), 7);
+    EXPECT_EQ(at(2), 2);
+    EXPECT_EQ(at(39), 2) << "nothing made while the zoom moves or within the churn window";
+    EXPECT_EQ(at(40), 3);
+    EXPECT_EQ(at(41), 3);
+    EXPECT_EQ(at(42), 4);
+    EXPECT_EQ(at(61), 4);
     // Settled, the frame is what the plain path draws.
     Picture a, b;
     ASSERT_TRUE(device->ReadPixels(a.pixels, a.width, a.height));
