@@ -286,13 +286,27 @@ void World::ProcessSceneLoads() {
             load.stage = 2;
             return;
         }
+        if (load.stage == 3) {
+            if (!ReadyToShow() && ++load.framesWaitedToShow < SceneManager::kMaxFramesToShow) return;
+            AsyncOperationPtr op = load.op;
+            pendingLoads_.erase(pendingLoads_.begin());
+            op->Complete();
+            return;
+        }
         if (!load.op->allowSceneActivation) return;
         AsyncOperationPtr op = load.op;
         std::string name = load.name;
         LoadSceneMode mode = load.mode;
         pendingLoads_.erase(pendingLoads_.begin());
         ActivateScene(name, mode);
-        op->Complete();
+        if (ReadyToShow()) {
+            op->Complete();
+        } else {
+            // Ahead of whatever the new scene asked to load meanwhile: the queue keeps its order.
+            PendingLoad waiting{name, mode, op};
+            waiting.stage = 3;
+            pendingLoads_.insert(pendingLoads_.begin(), std::move(waiting));
+        }
         return;
     }
 }
@@ -471,6 +485,26 @@ Event<Scene>& SceneManager::sceneUnloaded() { return Events().sceneUnloaded; }
 Event<>& SceneManager::beforeSingleActivation() {
     static Event<> event;
     return event;
+}
+
+namespace {
+std::function<bool()>& ReadyToShowCheck() {
+    static std::function<bool()> check;
+    return check;
+}
+}  // namespace
+
+void SceneManager::SetReadyToShowCheck(std::function<bool()> check) { ReadyToShowCheck() = std::move(check); }
+
+bool World::ReadyToShow() {
+    const std::function<bool()>& check = ReadyToShowCheck();
+    if (!check) return true;
+    try {
+        return check();
+    } catch (const std::exception& e) {
+        Log::Exception(TypeNameOf(e), std::string(e.what()) + " (in the ready-to-show check)");
+        return true;
+    }
 }
 
 void SceneManager::ResetForTests() {

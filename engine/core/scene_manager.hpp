@@ -56,6 +56,13 @@ public:
     // built (physics resets its gravity here).
     static Event<>& beforeSingleActivation();
 
+    // An asynchronous load completes once its scene is ready to be shown: after the activation,
+    // `check` is asked at each frame's scene-load step until it says so (the renderer answers
+    // whether the scene's pictures are rasterized), for kMaxFramesToShow frames at most. Without
+    // a check the load completes in the frame it activates. The check stays across ResetForTests.
+    static void SetReadyToShowCheck(std::function<bool()> check);
+    static constexpr int kMaxFramesToShow = 90;
+
     // Forgets the build list and every listener of the three scene-change events (tests start each
     // case from an empty registry); the engine's own beforeSingleActivation hooks stay. Call it with
     // no World running.

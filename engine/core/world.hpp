@@ -145,6 +145,7 @@ private:
         int stage = 0;
         bool unload = false;
         int unloadHandle = 0;
+        int framesWaitedToShow = 0;  // stage 3: activated, waiting until the scene is ready to show
     };
 
     // lifecycle
@@ -182,6 +183,8 @@ private:
     void SetSceneRecursive(GameObject& object, int sceneHandle);
     int TargetSceneForNewObject() const;
     void ProcessSceneLoads();
+    // Asks the check SceneManager::SetReadyToShowCheck set (true without one).
+    static bool ReadyToShow();
     void ActivateScene(const std::string& name, LoadSceneMode mode);
     void UnloadSceneNow(int handle);
     int NewSceneHandle();

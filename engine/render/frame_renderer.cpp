@@ -31,6 +31,12 @@ struct State {
     bool writerSet = false;
     // A scene has loaded since the last frame was drawn.
     bool preparePending = false;
+    // An asynchronous load waits for its scene to be ready to show; its frames are prepared
+    // without waiting, for at most this many frames (the load gives up waiting then too).
+    bool holding = false;
+    int heldScene = 0;  // its handle
+    int framesHeld = 0;
+    bool preparedAll = false;  // the last pass found everything ready
 };
 
 State& S() {
@@ -106,6 +112,12 @@ void DrawCameras(RenderDevice& device) {
     device.BeginFrame(Screen::width(), Screen::height());
     std::vector<Camera*> cameras = Camera::allCameras();
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    const int hidden = OverlayPass::hiddenScene();
+    if (hidden != 0) {
+        std::erase_if(cameras, [hidden](const Camera* c) { return c->gameObject().scene().handle() == hidden; });
+    }
+    // Under a pass that covers the whole screen (a fade at full strength) no camera shows.
+    if (!device.preparesOnly() && OverlayPass::CoversScreen()) cameras.clear();
     if (cameras.empty()) device.Clear(Color::black());
     for (Camera* camera : cameras) {
         if (camera->clearFlags == CameraClearFlags::SolidColor) device.Clear(camera->backgroundColor);
@@ -120,11 +132,19 @@ void DrawCameras(RenderDevice& device) {
 // drawn.
 class PreparingDevice final : public RenderDevice {
 public:
-    PreparingDevice(RenderDevice& target, bool inFrame) : target_(target), inFrame_(inFrame) {}
+    PreparingDevice(RenderDevice& target, bool inFrame, bool later = false)
+        : target_(target), inFrame_(inFrame), later_(later) {}
     void BeginFrame(int, int) override {}
     void Clear(Color) override {}
     void DrawQuad(const QuadDraw& quad) override { target_.Prepare(quad); }
-    void EndFrame() override { target_.FinishPrepare(inFrame_); }
+    void EndFrame() override {
+        if (later_) {
+            readyAll_ = target_.FinishPrepareLater();
+        } else {
+            target_.FinishPrepare(inFrame_);
+        }
+    }
+    bool readyAll() const { return readyAll_; }
     bool preparesOnly() const override { return true; }
     int width() const override { return target_.width(); }
     int height() const override { return target_.height(); }
@@ -134,6 +154,8 @@ public:
 private:
     RenderDevice& target_;
     bool inFrame_;
+    bool later_;
+    bool readyAll_ = true;
 };
 
 bool SavePng(const std::vector<Color32>& pixels, int width, int height, const std::string& path) {
@@ -161,6 +183,8 @@ void FrameRenderer::Install() {
     }
     World* world = World::Current();
     if (!world || (world == s.installedIn && !s.installedToken.expired())) return;
+    SceneManager::SetReadyToShowCheck([] { return FrameRenderer::SceneReadyToShow(); });
+    s.holding = false;
     auto token = std::make_shared<int>(0);
     s.installedIn = world;
     s.installedToken = token;
@@ -194,12 +218,43 @@ RenderDevice& FrameRenderer::device() {
     return *s.device;
 }
 
+bool FrameRenderer::SceneReadyToShow() {
+    State& s = S();
+    if (s.installedIn != World::Current() || s.installedToken.expired()) return true;
+    if (s.preparePending) {
+        // Asked right after the activation: its frames are prepared without waiting from now on.
+        if (!s.holding) s.framesHeld = 0;
+        s.holding = true;
+        s.heldScene = SceneManager::GetActiveScene().handle();
+        s.preparedAll = false;
+        return false;
+    }
+    return !s.holding;
+}
+
 void FrameRenderer::RenderFrame() {
+    State& s = S();
     // Prepared at the draw, not at the load: by then the new objects have started, so the texts
     // they set at their start are rasterized once, with the art, on the worker threads' time.
-    if (std::exchange(S().preparePending, false)) PrepareFrame();
+    const bool loaded = std::exchange(s.preparePending, false);
+    if (s.holding) {
+        RenderDevice& d = device();
+        // A pass while the rasters asked for are still on their way would find nothing new.
+        if (d.width() == Screen::width() && d.height() == Screen::height() && (loaded || !d.preparingLater())) {
+            PreparingDevice preparing(d, true, true);
+            DrawCameras(preparing);
+            s.preparedAll = preparing.readyAll();
+        }
+        if (s.preparedAll || ++s.framesHeld >= SceneManager::kMaxFramesToShow) s.holding = false;
+    } else if (loaded) {
+        PrepareFrame();
+    }
+    // Meanwhile the frames show what covers the switch (the persistent scene's fade, the loading
+    // screen), never a scene with pictures missing.
+    OverlayPass::SetHiddenScene(s.holding ? s.heldScene : 0);
     DrawCameras(device());
-    S().frameDrawn = true;
+    OverlayPass::SetHiddenScene(0);
+    s.frameDrawn = true;
 }
 
 void FrameRenderer::ClearNow(Color color) {

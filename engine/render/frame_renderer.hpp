@@ -12,6 +12,12 @@
 // vector art on worker threads, so the draw itself only copies. A scene built before the frames
 // start is also prepared at once, so its first frame only makes what its start changed.
 //
+// A scene an asynchronous load activates is not shown yet: the load completes only once the
+// scene is ready to show (SceneManager::SetReadyToShowCheck), and the screen stays covered until
+// then. Its first frames are therefore prepared without waiting: each frame hands what is still
+// missing to the device's FinishPrepareLater (vector art on worker threads, due on later frames),
+// and the scene is ready once a pass finds everything made.
+//
 // Device: the window backend sets its own with SetDevice; without one the frame renderer draws into
 // an offscreen software surface the size of the Screen, which is what headless runs and tests read
 // back. Screenshot(path) writes the last frame as a PNG (a window device's frame is drawn again
@@ -47,6 +53,9 @@ public:
     // loaded (and at the load itself outside a frame); a device of another size than the Screen
     // waits for the next frame.
     static void PrepareFrame();
+    // Answers the scene manager's ready-to-show check: false while the scene an asynchronous load
+    // activated still has pictures on their way (true where this renderer is not installed).
+    static bool SceneReadyToShow();
     // Fills the screen with one colour at once, until the next frame draws.
     static void ClearNow(Color color);
     static bool Screenshot(const std::string& path);

@@ -52,9 +52,24 @@ public:
     // draw), a picture that has a raster at another size already is left to the draw, which
     // makes it within the frame's share of new pixels and draws the other meanwhile.
     virtual void FinishPrepare(bool inFrame = false) { (void)inFrame; }
+    // Finishes Prepare calls for a scene that is not shown yet (an asynchronous load waits for it)
+    // without holding the frame up: missing vector rasters are made on worker threads, each due on
+    // a later frame, and the copies made of them (tints, slices) at a later call once they are
+    // in. True when everything asked for is ready.
+    virtual bool FinishPrepareLater() {
+        FinishPrepare(true);
+        return true;
+    }
+    // True while rasters FinishPrepareLater asked for are still on their way (a pass before they
+    // are in would find nothing new).
+    virtual bool preparingLater() const { return false; }
     // True for a device that only hands draws on to Prepare. It is given what is see-through for
     // now too (a panel that fades in, a sprite faded out), as if shown, so it is ready when it shows.
     virtual bool preparesOnly() const { return false; }
+    // A draw that is see-through for now (a picture kept hidden until it is needed): nothing is
+    // drawn, but the raster of the picture nearest its size is kept, not released as unused, so
+    // the picture shows without being rasterized again. Devices that keep nothing ignore it.
+    virtual void KeepRaster(const QuadDraw& quad) { (void)quad; }
 
     // Memory the device's rasters and textures may hold; the least recently drawn go first when a
     // new one would pass it (never one drawn in the current frame).

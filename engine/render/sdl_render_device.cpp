@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <chrono>
 #include <future>
 #include <thread>
 #include <tuple>
@@ -33,13 +34,21 @@ constexpr std::size_t kDefaultRasterBudget = std::size_t{128} << 20;
 constexpr long long kChurnFrames = 30;
 // Pixels of new rasters and scaled copies a frame makes beyond its first one. A camera zoom changes
 // the size of every picture at once: while a picture's size keeps changing it is drawn from a raster
-// it already has, and once it settles the new rasters are made a share per frame.
-constexpr long long kRasterPixelsPerFrame = 1 << 16;
+// it already has, and once it settles the new rasters are made a share per frame. Vector art costs
+// some hundred instructions a pixel to rasterize, so a share is about a millisecond of it; a picture
+// larger than that with a raster at another size is rasterized on a worker.
+constexpr long long kRasterPixelsPerFrame = 1 << 14;
 // A larger raster is made on a worker thread, due this many frames later per share of its pixels
 // (at most kMaxRasterDelay), and at most kInstallPixelsPerFrame of them are put in place a frame.
-constexpr long long kWorkerPixelsPerFrame = 1 << 16;
+// A worker makes about a share in a frame's time: a headless run draws its frames back to back, and
+// a raster due before it is done holds the frame up.
+constexpr long long kWorkerPixelsPerFrame = 1 << 14;
 constexpr long long kMaxRasterDelay = 30;
 constexpr long long kInstallPixelsPerFrame = 1 << 20;
+// The rate a scene not shown yet gets its rasters at (FinishPrepareLater): faster than the one above,
+// as the frames on the way draw little (the screen is covered meanwhile) and leave the machine to
+// the workers; a window's frames take each raster as soon as it is made.
+constexpr long long kLaterPixelsPerFrame = 1 << 16;
 
 int ClampRaster(int size) { return std::clamp(size, 1, kMaxRaster); }
 
@@ -323,6 +332,18 @@ public:
 
     void EndFrame() override { Flush(); }
 
+    void KeepRaster(const QuadDraw& quad) override {
+        if (!renderer_ || !quad.texture) return;
+        Upright upright;
+        const bool isUpright = AsUpright(quad, height_, upright);
+        const Key key = BaseKey(quad, isUpright ? &upright : nullptr);
+        auto it = cache_.find(key);
+        CachedTexture* entry = it != cache_.end() && it->second.texture && it->second.version == quad.texture->version()
+                                   ? &it->second
+                                   : StandIn(key, quad.texture->version());
+        if (entry) entry->lastUsed = frame_;
+    }
+
     void Prepare(const QuadDraw& quad) override {
         if (renderer_ && quad.texture) prepared_.push_back(quad);
     }
@@ -432,6 +453,35 @@ public:
         lastEntry_ = nullptr;
         EnforceBudget();
         preparing_ = false;
+    }
+
+    bool preparingLater() const override { return !pending_.empty(); }
+
+    bool FinishPrepareLater() override {
+        if (!renderer_) {
+            prepared_.clear();
+            return true;
+        }
+        bool waiting = false;
+        for (const QuadDraw& quad : prepared_) {
+            if (!quad.texture->isVector() || plain_) continue;
+            Upright upright;
+            const Key key = BaseKey(quad, AsUpright(quad, height_, upright) ? &upright : nullptr);
+            auto it = cache_.find(key);
+            if (it != cache_.end() && it->second.texture && it->second.version == quad.texture->version()) continue;
+            // One at another size is drawn meanwhile, as in any frame (a picture whose size animates).
+            if (StandIn(key, quad.texture->version())) continue;
+            waiting = true;
+            RasterizeLater(key, *quad.texture, static_cast<long long>(std::get<1>(key)) * std::get<2>(key),
+                           kLaterPixelsPerFrame);
+        }
+        if (waiting) {
+            prepared_.clear();
+            return false;
+        }
+        // Every vector raster is in: the rest (bitmaps, copies) is made now.
+        FinishPrepare(true);
+        return true;
     }
 
     void SetRasterBudget(std::size_t bytes) override {
@@ -624,12 +674,13 @@ private:
         std::future<Raster> raster;
     };
 
-    void RasterizeLater(const Key& key, const Texture2D& source, long long pixels) {
+    void RasterizeLater(const Key& key, const Texture2D& source, long long pixels,
+                        long long pixelsPerFrame = kWorkerPixelsPerFrame) {
         for (const Pending& p : pending_)
             if (p.key == key) return;
         const bool premultiply = compositor_ && !plain_;
         pending_.push_back(Pending{
-            key, source.version(), frame_ + std::clamp<long long>(pixels / kWorkerPixelsPerFrame, 1, kMaxRasterDelay),
+            key, source.version(), frame_ + std::clamp<long long>(pixels / pixelsPerFrame, 1, kMaxRasterDelay),
             std::async(std::launch::async, [svg = source.vectorSource(), key, premultiply] {
                 Raster r = MakeRaster(nullptr, &svg, std::get<1>(key), std::get<2>(key), std::get<3>(key));
                 if (premultiply && r.surface && !r.uniform) r.premultiplied = Premultiplied(r.surface);
@@ -641,7 +692,11 @@ private:
         long long installed = 0;
         for (auto it = pending_.begin(); it != pending_.end();) {
             const long long pixels = static_cast<long long>(std::get<1>(it->key)) * std::get<2>(it->key);
-            if (it->dueFrame > frame_ || (installed > 0 && installed + pixels > kInstallPixelsPerFrame)) {
+            // Headless frames take a raster on its due frame, so runs repeat exactly; a window's
+            // frames follow the clock anyway and take it as soon as it is made.
+            const bool due = it->dueFrame <= frame_ ||
+                             (!offscreen_ && it->raster.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+            if (!due || (installed > 0 && installed + pixels > kInstallPixelsPerFrame)) {
                 ++it;
                 continue;
             }
@@ -1065,8 +1120,78 @@ private:
         SDL_RenderClear(renderer_);
     }
 
+    // The batch's triangles blended by pixman: each run of triangles that maps the texture the same
+    // way (the fan of a filled image) is one pass over its bounds. Only untinted, opaque batches
+    // (SDL's triangle filler works pixel by pixel); false leaves the batch to SDL.
+    bool CompositeTriangles() {
+        if (!compositor_ || plain_ || !batchEntry_->pixels || vertices_.empty()) return false;
+        for (const SDL_Vertex& v : vertices_) {
+            if (v.color.r != 255 || v.color.g != 255 || v.color.b != 255 || v.color.a != 255) return false;
+        }
+        if (!batchEntry_->premultiplied && !MakePremultiplied(*batchEntry_)) return false;
+        const double texW = batchEntry_->width, texH = batchEntry_->height;
+        // Texture pixel = m * (x, y, 1) for the output pixel (x, y), from a triangle's corners.
+        using Affine = std::array<double, 6>;
+        auto affineOf = [&](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, Affine& m) {
+            const double x1 = b.position.x - a.position.x, y1 = b.position.y - a.position.y;
+            const double x2 = c.position.x - a.position.x, y2 = c.position.y - a.position.y;
+            const double det = x1 * y2 - x2 * y1;
+            if (std::fabs(det) < 1e-6) return false;
+            const double s1 = (b.tex_coord.x - a.tex_coord.x) * texW, s2 = (c.tex_coord.x - a.tex_coord.x) * texW;
+            const double t1 = (b.tex_coord.y - a.tex_coord.y) * texH, t2 = (c.tex_coord.y - a.tex_coord.y) * texH;
+            m[0] = (s1 * y2 - s2 * y1) / det;
+            m[1] = (s2 * x1 - s1 * x2) / det;
+            m[3] = (t1 * y2 - t2 * y1) / det;
+            m[4] = (t2 * x1 - t1 * x2) / det;
+            m[2] = a.tex_coord.x * texW - m[0] * a.position.x - m[1] * a.position.y;
+            m[5] = a.tex_coord.y * texH - m[3] * a.position.x - m[4] * a.position.y;
+            return true;
+        };
+        auto same = [](const Affine& a, const Affine& b) {
+            for (int i = 0; i < 6; ++i) {
+                if (std::fabs(a[i] - b[i]) > 1e-3 * (1.0 + std::fabs(a[i]))) return false;
+            }
+            return true;
+        };
+        auto fixed = [](float value) { return pixman_double_to_fixed(static_cast<double>(value)); };
+        std::vector<pixman_triangle_t> run;
+        Affine runMap{};
+        auto flushRun = [&] {
+            if (run.empty()) return;
+            pixman_transform_t transform;
+            pixman_transform_init_identity(&transform);
+            transform.matrix[0][0] = pixman_double_to_fixed(runMap[0]);
+            transform.matrix[0][1] = pixman_double_to_fixed(runMap[1]);
+            transform.matrix[0][2] = pixman_double_to_fixed(runMap[2]);
+            transform.matrix[1][0] = pixman_double_to_fixed(runMap[3]);
+            transform.matrix[1][1] = pixman_double_to_fixed(runMap[4]);
+            transform.matrix[1][2] = pixman_double_to_fixed(runMap[5]);
+            pixman_image_set_transform(batchEntry_->premultiplied, &transform);
+            pixman_image_set_filter(batchEntry_->premultiplied, PIXMAN_FILTER_NEAREST, nullptr, 0);
+            pixman_composite_triangles(PIXMAN_OP_OVER, batchEntry_->premultiplied, compositor_, PIXMAN_a1, 0, 0, 0, 0,
+                                       static_cast<int>(run.size()), run.data());
+            pixman_image_set_transform(batchEntry_->premultiplied, nullptr);
+            run.clear();
+        };
+        SDL_RenderFlush(renderer_);
+        for (std::size_t i = 0; i + 2 < indices_.size(); i += 3) {
+            const SDL_Vertex& a = vertices_[static_cast<std::size_t>(indices_[i])];
+            const SDL_Vertex& b = vertices_[static_cast<std::size_t>(indices_[i + 1])];
+            const SDL_Vertex& c = vertices_[static_cast<std::size_t>(indices_[i + 2])];
+            Affine m;
+            if (!affineOf(a, b, c, m)) continue;  // no area: nothing to draw
+            if (!run.empty() && !same(m, runMap)) flushRun();
+            if (run.empty()) runMap = m;
+            run.push_back(pixman_triangle_t{{fixed(a.position.x), fixed(a.position.y)},
+                                            {fixed(b.position.x), fixed(b.position.y)},
+                                            {fixed(c.position.x), fixed(c.position.y)}});
+        }
+        flushRun();
+        return true;
+    }
+
     void Flush() {
-        if (batchEntry_ && !indices_.empty()) {
+        if (batchEntry_ && !indices_.empty() && !CompositeTriangles()) {
             // Vertex colours carry the tint here; a modulation left by a copy must not add to it.
             SetModulation(*batchEntry_, SDL_Color{255, 255, 255, 255});
             SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),

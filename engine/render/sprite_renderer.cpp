@@ -81,7 +81,11 @@ void SpriteRenderer::Render(const RenderContext& context) {
     Color tint = color;
     tint.a *= hologramOpacity_;
     if (tint.a <= 0.f) {
-        if (!context.device.preparesOnly()) return;
+        if (!context.device.preparesOnly()) {
+            quad.corners = {project(x0, y0), project(x1, y0), project(x1, y1), project(x0, y1)};
+            context.device.KeepRaster(quad);
+            return;
+        }
         tint.a = 1.f;  // prepared as it will show
     }
 

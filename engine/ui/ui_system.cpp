@@ -5,12 +5,14 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
+#include "engine/platform/screen.hpp"
 #include "engine/render/overlay_pass.hpp"
 #include "engine/render/render_device.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/mask.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -102,12 +104,76 @@ std::vector<Canvas*> CanvasesTopmostFirst() {
     return overlays;
 }
 
+// True when the entry draws one opaque colour over the whole screen (a fade at full strength, the
+// back of a loading screen): whatever was drawn before it does not show.
+bool CoversWholeScreen(const UiSystem::DrawEntry& entry) {
+    if (!entry.visible || entry.alpha < 1.f || entry.clip) return false;
+    const auto* image = dynamic_cast<const Image*>(entry.graphic);
+    if (!image || image->sprite || image->type == ImageType::Filled || image->color.a < 1.f) return false;
+    const auto* rt = dynamic_cast<const RectTransform*>(&image->transform());
+    if (!rt) return false;
+    // Edges snap to whole pixels (to the nearest), as the device draws them.
+    const Rect box = ScreenBox(*rt, UiProjection{});
+    return box.xMin() < 0.5f && box.yMin() < 0.5f && box.xMax() > static_cast<float>(Screen::width()) - 0.5f &&
+           box.yMax() > static_cast<float>(Screen::height()) - 0.5f;
+}
+
+// The overlay canvases of the frame being drawn, lowest first, with their graphics, and the last
+// graphic that covers the screen (the canvases and graphics before it are not drawn).
+struct OverlayPlan {
+    int serial = -1;  // the OverlayPass::drawSerial it was made for
+    std::vector<Canvas*> canvases;
+    std::vector<std::vector<UiSystem::DrawEntry>> entries;
+    int coverCanvas = -1;
+    std::size_t coverEntry = 0;
+};
+
+OverlayPlan& Plan() {
+    static OverlayPlan plan;
+    return plan;
+}
+
+void MakePlan(OverlayPlan& plan) {
+    plan.canvases.clear();
+    plan.entries.clear();
+    plan.coverCanvas = -1;
+    plan.coverEntry = 0;
+    const int hidden = OverlayPass::hiddenScene();
+    for (Canvas* c : Canvas::allCanvases()) {
+        if (!c->drawsItself() || !c->drawsAsOverlay()) continue;
+        if (hidden != 0 && c->gameObject().scene().handle() == hidden) continue;
+        plan.canvases.push_back(c);
+    }
+    if (plan.canvases.empty()) return;
+    UiSystem::UpdateCanvases();
+    std::stable_sort(plan.canvases.begin(), plan.canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (std::size_t i = 0; i < plan.canvases.size(); ++i) {
+        plan.entries.push_back(UiSystem::CollectGraphics(*plan.canvases[i], UiProjection{}));
+        const auto& entries = plan.entries.back();
+        for (std::size_t j = 0; j < entries.size(); ++j) {
+            if (!CoversWholeScreen(entries[j])) continue;
+            plan.coverCanvas = static_cast<int>(i);
+            plan.coverEntry = j;
+        }
+    }
+}
+
 }  // namespace
 
 void UiSystem::EnsureInstalled() {
     InstallState& s = Installed();
     if (!s.overlayAdded) {
-        OverlayPass::Add(kOverlayOrder, [](RenderDevice& device) { UiSystem::DrawOverlays(device); });
+        OverlayPass::Add(
+            kOverlayOrder, [](RenderDevice& device) { UiSystem::DrawOverlays(device); },
+            [] {
+                OverlayPlan& plan = Plan();
+                if (plan.serial != OverlayPass::drawSerial()) {
+                    MakePlan(plan);
+                    plan.serial = OverlayPass::drawSerial();
+                }
+                return plan.coverCanvas >= 0;
+            });
         s.overlayAdded = true;
     }
     World* world = World::Current();
@@ -137,7 +203,13 @@ std::vector<UiSystem::DrawEntry> UiSystem::CollectGraphics(Canvas& canvas, const
 }
 
 void UiSystem::DrawCanvas(Canvas& canvas, RenderDevice& device, const UiProjection& projection) {
-    for (const DrawEntry& entry : CollectGraphics(canvas, projection)) {
+    DrawEntries(CollectGraphics(canvas, projection), 0, device, projection);
+}
+
+void UiSystem::DrawEntries(const std::vector<DrawEntry>& entries, std::size_t first, RenderDevice& device,
+                           const UiProjection& projection) {
+    for (std::size_t i = first; i < entries.size(); ++i) {
+        const DrawEntry& entry = entries[i];
         const bool clear = entry.alpha <= 0.f;
         if (!entry.visible || (clear && !device.preparesOnly())) continue;
         UiDrawContext context(device, entry.graphic->transform(), projection, entry.clip, clear ? 1.f : entry.alpha);
@@ -146,15 +218,15 @@ void UiSystem::DrawCanvas(Canvas& canvas, RenderDevice& device, const UiProjecti
 }
 
 void UiSystem::DrawOverlays(RenderDevice& device) {
-    std::vector<Canvas*> overlays;
-    for (Canvas* c : Canvas::allCanvases()) {
-        if (c->drawsItself() && c->drawsAsOverlay()) overlays.push_back(c);
+    OverlayPlan& plan = Plan();
+    // The plan the cover check made for this frame; preparing draws everything, covered or not.
+    if (device.preparesOnly() || plan.serial != OverlayPass::drawSerial()) MakePlan(plan);
+    plan.serial = -1;
+    const bool skipCovered = !device.preparesOnly() && plan.coverCanvas >= 0;
+    for (std::size_t i = skipCovered ? static_cast<std::size_t>(plan.coverCanvas) : 0; i < plan.canvases.size(); ++i) {
+        const std::size_t first = skipCovered && static_cast<int>(i) == plan.coverCanvas ? plan.coverEntry : 0;
+        DrawEntries(plan.entries[i], first, device);
     }
-    if (overlays.empty()) return;
-    UpdateCanvases();
-    std::stable_sort(overlays.begin(), overlays.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* canvas : overlays) DrawCanvas(*canvas, device, UiProjection{});
 }
 
 std::vector<RaycastResult> UiSystem::RaycastAll(Vector2 screenPoint) {

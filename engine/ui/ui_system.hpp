@@ -57,6 +57,11 @@ public:
     // The graphics `canvas` draws itself (nested canvases without overrideSorting included).
     static std::vector<DrawEntry> CollectGraphics(Canvas& canvas, const UiProjection& projection);
     static void DrawCanvas(Canvas& canvas, RenderDevice& device, const UiProjection& projection);
+    // entries[first..] of one canvas.
+    static void DrawEntries(const std::vector<DrawEntry>& entries, std::size_t first, RenderDevice& device,
+                            const UiProjection& projection = {});
+    // The screen-space overlay canvases, from the last graphic that covers the whole screen with
+    // one opaque colour when one does (nothing before it shows); a preparing device gets them all.
     static void DrawOverlays(RenderDevice& device);
 };
 

@@ -53,6 +53,7 @@ constexpr float kPanelX = 3.8f;
 constexpr float kPanelShownY = -2.6f;
 constexpr float kTile = 24.f;          // repeat width of the stage-drop layers
 constexpr float kCalmScroll = 15.f;
+constexpr float kBurstStartScale = 0.3f;  // the explosion's picture as it appears
 
 std::shared_ptr<engine::Sprite> Art(const std::string& name) { return engine::SpriteLibrary::Load(kArt + name); }
 
@@ -83,6 +84,13 @@ public:
 private:
     unsigned state_;
 };
+
+// A see-through copy of a picture that shows only later in the game (the broken stages, the burst):
+// the scene's load rasterizes it with the rest and the renderer keeps that raster, so the moment
+// it shows copies it instead of rasterizing it in that frame.
+void KeepReady(const char* name, engine::Transform& parent, std::shared_ptr<engine::Sprite> sprite, float scale = 1.f) {
+    Sprite(Thing(name, &parent, {0.f, 0.f, 0.f}, scale), std::move(sprite), "Item", 0).color.a = 0.f;
+}
 
 engine::ParticleSystem& Particles(GameObject& go, engine::ParticleSystemDef def) { return go.AddComponent<engine::ParticleSystem>(def); }
 
@@ -136,7 +144,7 @@ GameObject& BuildExplosion() {
     debris.startColor = {Color::FromHex("#FFC83D"), Color::FromHex("#FF8C42")};
     debris.shape.radius = 0.4f;
     debris.sortingOrder = 49;
-    return BuildBurst({"Explosion", 0.3f, 1.3f, 0.6f, 1.2f, "explosion", "Burst", "Front", 50, -0.5f, "Debris", debris});
+    return BuildBurst({"Explosion", kBurstStartScale, 1.3f, 0.6f, 1.2f, "explosion", "Burst", "Front", 50, -0.5f, "Debris", debris});
 }
 
 GameObject& BuildDropPuff() {
@@ -201,6 +209,7 @@ RocketStage& BuildStage(GameObject& rocket, int id, float localY) {
     auto& stage = go.AddComponent<RocketStage>();
     stage.id = id;
     stage.crashSprite = Art(art + "_cracked");
+    KeepReady("Broken", go.transform(), stage.crashSprite);
     stage.dropParticles = engine::Templates::Load(kDropPuffTemplate);
     stage.flamePosl = &Thing("FlamePoint", &go.transform(), {0.f, -kStageHeight / 2.f, 0.f}).transform();
     return stage;
@@ -234,6 +243,7 @@ SpaceRocket& BuildRocket(RocketSlider& slider) {
     auto& rocket = go.AddComponent<SpaceRocket>();
     rocket.speed = 1.f;
     rocket.explotion = engine::Templates::Load(kExplosionTemplate);
+    KeepReady("BurstReady", go.transform(), Art("explosion"), kBurstStartScale);
     const float bottom = -(kStages * kStageHeight) / 2.f - 0.8f + kStageHeight / 2.f;
     std::vector<RocketStage*> chain;
     for (int i = 0; i < kStages; ++i) chain.push_back(&BuildStage(go, i + 1, bottom + kStageHeight * static_cast<float>(i)));

@@ -1,6 +1,8 @@
 // Scene loading: sync, async with held activation, additive, unload, persistent objects.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
@@ -60,6 +62,46 @@ TEST_F(ScenesTest, AsyncLoadReportsProgressAndHoldsAtNinetyPercent) {
     EXPECT_TRUE(op->isDone());
     EXPECT_EQ(completions, 1);
     EXPECT_NE(GameObject::Find("GameRoot"), nullptr);
+}
+
+// An asynchronous load completes in the frame the ready-to-show check first says so, at most
+// kMaxFramesToShow frames after the activation; a plain load never asks it.
+TEST_F(ScenesTest, AsyncLoadCompletesOnceTheSceneIsReadyToShow) {
+    struct Case {
+        const char* what;
+        int readyAfter;  // frames after the activation frame (asked first in it); -1: never
+        int completesAfter;
+    };
+    const std::vector<Case> cases = {
+        {"ready at the activation", 0, 0},
+        {"ready three frames later", 3, 3},
+        {"never ready", -1, SceneManager::kMaxFramesToShow},
+    };
+    for (const Case& c : cases) {
+        int asked = 0;
+        SceneManager::SetReadyToShowCheck([&] { return ++asked > c.readyAfter && c.readyAfter >= 0; });
+        AsyncOperationPtr op = SceneManager::LoadSceneAsync("Game");
+        int frame = 0;
+        while (!GameObject::Find("GameRoot") && frame < 10) {
+            harness.Step();
+            ++frame;
+        }
+        ASSERT_EQ(frame, 3) << c.what;  // two loading stages, then the activation
+        int framesSinceActivation = 0;
+        while (!op->isDone() && framesSinceActivation < 200) {
+            harness.Step();
+            ++framesSinceActivation;
+        }
+        EXPECT_EQ(framesSinceActivation, c.completesAfter) << c.what;
+        EXPECT_EQ(asked, (c.readyAfter < 0 ? SceneManager::kMaxFramesToShow : c.readyAfter) + 1) << c.what;
+
+        asked = 0;
+        SceneManager::LoadScene("Menu");
+        harness.Step();
+        EXPECT_NE(GameObject::Find("MenuRoot"), nullptr) << c.what;
+        EXPECT_EQ(asked, 0) << c.what;
+    }
+    SceneManager::SetReadyToShowCheck(nullptr);
 }
 
 TEST_F(ScenesTest, RoutineSeesNinetyPercentBeforeTheBuildFrame) {

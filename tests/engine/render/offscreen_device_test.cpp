@@ -146,8 +146,9 @@ TEST(OffscreenDevice, AGrowingSpriteUsesSteppedRastersUntilItSettles) {
     for (int i = 0; i < 30; ++i) frame(100 + i);
     EXPECT_EQ(device->rastersMade(), 2);
     // Held at 129 px: drawn from the 128 px step while two of the new sizes lie within the last 30
-    // frames; on frame 50 only frame 30's does, and the sprite settles at exactly 129 px.
-    for (int i = 0; i < 19; ++i) frame(129);
+    // frames; on frame 50 only frame 30's does, and the sprite settles at exactly 129 px, a raster
+    // over a frame's share: made on a worker, in place on frame 51.
+    for (int i = 0; i < 20; ++i) frame(129);
     EXPECT_EQ(device->rastersMade(), 2);
     frame(129);
     EXPECT_EQ(device->rastersMade(), 3);
@@ -231,8 +232,8 @@ TEST(OffscreenDevice, AZoomMakesNoRastersWhileItMovesAndSpreadsThemOnceItSettles
         made.push_back(device->rastersMade());
     }
     // Held still from frame 22: each settles when its last size changes have left the churn window;
-    // the small discs are made at once (frame 40), the large one, over a frame's share, on a worker
-    // (handed out on frame 39, in place on frame 42).
+    // the small discs are made at once (frame 40), the large one on a worker (handed out on frame
+    // 39, due frame 53).
     for (int i = 0; i < 40; ++i) {
         draw(*device, quads(120.f, 480.f));
         made.push_back(device->rastersMade());
@@ -242,8 +243,8 @@ TEST(OffscreenDevice, AZoomMakesNoRastersWhileItMovesAndSpreadsThemOnceItSettles
     EXPECT_EQ(at(2), 2);
     EXPECT_EQ(at(39), 2) << "nothing made while the zoom moves or within the churn window";
     EXPECT_EQ(at(40), 3);
-    EXPECT_EQ(at(41), 3);
-    EXPECT_EQ(at(42), 4);
+    EXPECT_EQ(at(52), 3);
+    EXPECT_EQ(at(53), 4);
     EXPECT_EQ(at(61), 4);
     // Settled, the frame is what the plain path draws.
     Picture a, b;
@@ -313,6 +314,36 @@ TEST(OffscreenDevice, PreparedRastersLeaveTheFrameNothingToMake) {
     const Picture reference = Draw(*plain, quads, Color::black());
     const auto d = engine::testing::ComparePictures(p.pixels, reference.pixels, kSize, kSize);
     EXPECT_TRUE(d.Matches()) << d.Describe();
+}
+
+// A picture prepared with its scene but kept hidden (see-through) until much later keeps its
+// raster while it is kept, also at another size than the one it was made at (a zoom in between),
+// and shows then without a new raster; one not kept is released as unused and made again.
+TEST(OffscreenDevice, AKeptHiddenPictureShowsLaterWithoutANewRaster) {
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "kept" : "not kept");
+        auto disc = Disc();
+        auto device = CreateOffscreenRenderDevice(kSize, kSize);
+        const QuadDraw shown = Quad(*disc, 4.f, 4.f, 40.f, 40.f);
+        device->Prepare(shown);
+        device->FinishPrepare();
+        EXPECT_EQ(device->rastersMade(), 1);
+        // 300 frames (well past the frames an unused raster is held) drawing something else, the
+        // hidden picture at a slightly larger size.
+        auto hidden = Quad(*disc, 4.f, 4.f, 42.f, 42.f, Color(1.f, 1.f, 1.f, 0.f));
+        auto other = Solid(Color32(0, 0, 255, 255), 8, 8);
+        for (int frame = 0; frame < 300; ++frame) {
+            device->BeginFrame(kSize, kSize);
+            device->Clear(Color::black());
+            device->DrawQuad(Quad(*other, 50.f, 50.f, 8.f, 8.f));
+            if (kept) device->KeepRaster(hidden);
+            device->EndFrame();
+        }
+        const long long before = device->rastersMade();
+        const Picture p = Draw(*device, {shown}, Color::black());
+        EXPECT_EQ(device->rastersMade(), kept ? before : before + 1);
+        ExpectNear(p.At(24, 24), Color32(232, 70, 60, 255), 2, "the picture shows");
+    }
 }
 
 TEST(OffscreenDevice, APrepareInsideAFrameLeavesPicturesWithARasterToTheDrawsShare) {

@@ -16,6 +16,7 @@
 #include "engine/render/ads_overlay/ads_overlay.hpp"
 #include "engine/render/text/text_mesh.hpp"
 #include "engine/ui/canvas.hpp"
+#include "framework/fade/service_fade.hpp"
 #include "map/game_map_scene.hpp"
 #include "map/main_menu_scene.hpp"
 #include "map/map_controller.hpp"
@@ -73,9 +74,14 @@ protected:
         if (const char* keep = std::getenv("STARPORT_LAUNCH_SHOTS")) dir = keep;
         ASSERT_TRUE(h.Screenshot((dir / (std::string(moment) + ".png")).string()));
     }
+    // In the scene, with the screen uncovered (the fade out of the transition over): taps reach it.
     bool ArriveIn(const std::string& scene, float timeout = 20.f) {
-        return h.RunUntil([&] { return SceneLoaderBase::GetCurrentSceneName() == scene && !SceneLoaderBase::IsLoadingLevel(); },
-                          timeout);
+        return h.RunUntil(
+            [&] {
+                return SceneLoaderBase::GetCurrentSceneName() == scene && !SceneLoaderBase::IsLoadingLevel() &&
+                       !Zorv::ServiceFade::runningJob();
+            },
+            timeout);
     }
     // On the way to `scene` a test interstitial may cover the dark screen; the child closes it.
     bool ArriveClosingAds(const std::string& scene) {
