@@ -32,8 +32,9 @@ constexpr int kMaxRaster = 4096;
 constexpr int kEvictAfterFrames = 120;
 // What rasters and textures may hold unless the owner says otherwise: several full screens.
 constexpr std::size_t kDefaultRasterBudget = std::size_t{128} << 20;
-// A source that needed rasters of new sizes on two of this many earlier frames is changing size
-// (an animated scale): it is rasterized at stepped sizes and drawn scaled until it settles.
+// A source that needed rasters of new sizes on two of this many earlier frames, or on the frame
+// before, is changing size (an animated scale, a camera zoom): it is rasterized at stepped sizes and
+// drawn scaled until it settles.
 constexpr long long kChurnFrames = 30;
 // Pixels of new rasters and scaled copies a frame makes beyond its first one. A camera zoom changes
 // the size of every picture at once: while a picture's size keeps changing it is drawn from a raster
@@ -676,8 +677,12 @@ private:
         auto it = churn_.find(id);
         if (it == churn_.end()) return false;
         int earlier = 0;
-        for (long long f : it->second.frames) earlier += f >= 0 && f < frame_ && frame_ - f <= kChurnFrames ? 1 : 0;
-        return earlier >= 2;
+        bool lastFrame = false;
+        for (long long f : it->second.frames) {
+            earlier += f >= 0 && f < frame_ && frame_ - f <= kChurnFrames ? 1 : 0;
+            lastFrame = lastFrame || f == frame_ - 1;
+        }
+        return earlier >= 2 || lastFrame;
     }
 
     void NoteNewSize(std::uint64_t id, int width = -1, int height = -1) {
@@ -1141,15 +1146,21 @@ private:
         }
     }
 
-    // An unflipped copy with at most an alpha modulation, blended over the offscreen surface by
-    // pixman (SIMD rows; SDL's blended copy works pixel by pixel). A scaled one (a picture whose
-    // size is animating, drawn from its stepped raster) samples the nearest texel, as SDL's scaled
-    // copy does. False when the draw is not of that kind; the caller copies with SDL then.
+    // An unflipped copy blended over the offscreen surface by pixman (SIMD rows; SDL's blended copy
+    // works pixel by pixel). A scaled one (a picture whose size is animating, drawn from its stepped
+    // raster) samples the nearest texel, as SDL's scaled copy does. A tinted one (a particle changing
+    // colour and size) is blended by BlendTinted. False when the draw is not of that kind; the caller
+    // copies with SDL then.
     bool Composite(CachedTexture& entry, const SDL_Rect& src, const Upright& u, SDL_Color mod) {
         if (!compositor_ || plain_ || u.flip != SDL_FLIP_NONE || u.width() <= 0 || u.height() <= 0) return false;
-        if (mod.r != 255 || mod.g != 255 || mod.b != 255 || !entry.pixels) return false;
+        if (!entry.pixels) return false;
         if (mod.a == 0) return true;
         if (!entry.premultiplied && !MakePremultiplied(entry)) return false;
+        if (mod.r != 255 || mod.g != 255 || mod.b != 255) {
+            SDL_RenderFlush(renderer_);
+            BlendTinted(entry, src, u, mod);
+            return true;
+        }
         pixman_image_t* mask = nullptr;
         if (mod.a != 255) {
             const pixman_color_t alpha{0, 0, 0, static_cast<std::uint16_t>(mod.a * 257)};
@@ -1176,6 +1187,53 @@ private:
         }
         if (mask) pixman_image_unref(mask);
         return true;
+    }
+
+    // A copy under a colour modulation, scaled or not, blended straight into the offscreen surface:
+    // each pixel takes the nearest texel of `src`, its premultiplied colour times the tint (and its
+    // alpha), over what lies beneath. The pictures tinted this way are small (particles), where
+    // pixman's general path and SDL's modulated copy cost more per draw than per pixel.
+    void BlendTinted(const CachedTexture& entry, const SDL_Rect& src, const Upright& u, SDL_Color mod) {
+        const int left = std::max(u.left, 0), right = std::min(u.right, width_);
+        const int top = std::max(u.top, 0), bottom = std::min(u.bottom, height_);
+        if (left >= right || top >= bottom || !surface_) return;
+        const auto* texels = reinterpret_cast<const std::uint8_t*>(pixman_image_get_data(entry.premultiplied));
+        const int texStride = pixman_image_get_stride(entry.premultiplied);
+        const int texW = pixman_image_get_width(entry.premultiplied);
+        const int texH = pixman_image_get_height(entry.premultiplied);
+        const long long w = u.width(), h = u.height();
+        // Texel column of each destination column: the one under the pixel's centre.
+        columns_.resize(static_cast<std::size_t>(right - left));
+        for (int x = left; x < right; ++x) {
+            const long long i = x - u.left;
+            columns_[static_cast<std::size_t>(x - left)] =
+                std::clamp(src.x + static_cast<int>((2 * i + 1) * src.w / (2 * w)), 0, texW - 1);
+        }
+        // The tint's colour times its alpha, per channel, out of 255 * 255.
+        const std::uint32_t tr = std::uint32_t{mod.r} * mod.a, tg = std::uint32_t{mod.g} * mod.a,
+                            tb = std::uint32_t{mod.b} * mod.a, ta = mod.a;
+        auto* out = static_cast<std::uint8_t*>(surface_->pixels);
+        for (int y = top; y < bottom; ++y) {
+            const long long j = y - u.top;
+            const int row = std::clamp(src.y + static_cast<int>((2 * j + 1) * src.h / (2 * h)), 0, texH - 1);
+            const auto* in = reinterpret_cast<const std::uint32_t*>(texels + static_cast<std::size_t>(row) * texStride);
+            auto* dst = reinterpret_cast<std::uint32_t*>(out + static_cast<std::size_t>(y) * surface_->pitch);
+            for (int x = left; x < right; ++x) {
+                const std::uint32_t p = in[columns_[static_cast<std::size_t>(x - left)]];
+                const std::uint32_t a = ((p >> 24) * ta + 127) / 255;
+                if (a == 0) continue;
+                const std::uint32_t r = (((p >> 16) & 0xFF) * tr + 32512) / 65025;
+                const std::uint32_t g = (((p >> 8) & 0xFF) * tg + 32512) / 65025;
+                const std::uint32_t b = ((p & 0xFF) * tb + 32512) / 65025;
+                const std::uint32_t d = dst[x];
+                const std::uint32_t keep = 255 - a;
+                auto over = [keep](std::uint32_t top, std::uint32_t under) {
+                    return std::min<std::uint32_t>(255, top + (under * keep + 127) / 255);
+                };
+                dst[x] = (over(a, d >> 24) << 24) | (over(r, (d >> 16) & 0xFF) << 16) | (over(g, (d >> 8) & 0xFF) << 8) |
+                         over(b, d & 0xFF);
+            }
+        }
     }
 
     // The entry's raster with premultiplied alpha, as pixman blends it.
@@ -1468,6 +1526,7 @@ private:
     std::map<Key, CachedTexture> cache_;
     std::unordered_map<std::uint64_t, Churn> churn_;
     std::vector<QuadDraw> prepared_;
+    std::vector<int> columns_;  // BlendTinted's texel columns
     SDL_Texture* batchTexture_ = nullptr;
     CachedTexture* batchEntry_ = nullptr;  // the batch texture's cache entry (map nodes stay put)
     CachedTexture* lastEntry_ = nullptr;   // the entry of the last lookup, cleared when entries go

@@ -139,35 +139,47 @@ TEST(OffscreenDevice, AGrowingSpriteUsesSteppedRastersUntilItSettles) {
         device->DrawQuad(Quad(*disc, 0.f, 0.f, static_cast<float>(size), static_cast<float>(size)));
         device->EndFrame();
     };
-    // 100 .. 129 px over frames 1 to 30: 100 and 101 exactly; from the third new size on the size
-    // is changing and the sprite is drawn from the 101 px raster while that is magnified by at most
-    // a quarter (steps 108 and 118 of eight per doubling); the 128 px step (for 118-128, frame 19)
-    // would magnify it more, so that one is made; 140 (129, frame 30) is drawn from 128.
+    // 100 .. 129 px over frames 1 to 30: 100 exactly; a new size on the frame after a new size is
+    // changing, so from 101 on the sprite is drawn from the 100 px raster while that is magnified
+    // by at most a quarter (steps 108 and 118 of eight per doubling); the 128 px step (for 118-128,
+    // frame 19) would magnify it more, so that one is made; 140 (129, frame 30) is drawn from 128.
     for (int i = 0; i < 30; ++i) frame(100 + i);
-    EXPECT_EQ(device->rastersMade(), 3);
+    EXPECT_EQ(device->rastersMade(), 2);
     // Held at 129 px: drawn from the 128 px step while two of the new sizes lie within the last 30
     // frames; on frame 50 only frame 30's does, and the sprite settles at exactly 129 px, a raster
     // over a frame's share: made on a worker, in place on frame 51.
     for (int i = 0; i < 20; ++i) frame(129);
-    EXPECT_EQ(device->rastersMade(), 3);
+    EXPECT_EQ(device->rastersMade(), 2);
     frame(129);
-    EXPECT_EQ(device->rastersMade(), 4);
+    EXPECT_EQ(device->rastersMade(), 3);
     for (int i = 0; i < 10; ++i) frame(129);
-    EXPECT_EQ(device->rastersMade(), 4);
+    EXPECT_EQ(device->rastersMade(), 3);
 }
 
-// While its size animates, a picture is drawn from a larger stepped raster scaled down; the
-// compositor does that on the fast path and must draw what the plain path draws, also half faded.
+// While its size animates, a picture is drawn scaled from a raster of another size; the
+// compositor does that on the fast path and must draw what the plain path draws, also half faded
+// and tinted (a particle changes colour and size at once).
 TEST(OffscreenDevice, ASteppedRasterDrawnScaledMatchesThePlainPath) {
     auto disc = Disc();
     constexpr int kScreen = kSize * 4;
-    for (const float alpha : {1.f, 0.5f}) {
+    struct TintCase {
+        const char* name;
+        Color color;
+        int minRed;  // the disc's middle is at least this red
+    };
+    const TintCase cases[] = {
+        {"white", Color(1.f, 1.f, 1.f, 1.f), 220},
+        {"half faded", Color(1.f, 1.f, 1.f, 0.5f), 120},
+        {"tinted", Color(0.9f, 0.6f, 0.3f, 1.f), 190},
+        {"tinted and faded", Color(0.8f, 0.85f, 0.9f, 0.3f), 70},
+    };
+    for (const TintCase& c : cases) {
         auto fast = CreateOffscreenRenderDevice(kScreen, kScreen);
         auto plain = CreateOffscreenRenderDevice(kScreen, kScreen, OffscreenPath::Plain);
         Picture a, b;
         for (int i = 0; i < 6; ++i) {
-            // 100 .. 105 px: from the third size on, drawn from the 108 px step.
-            const QuadDraw quad = Quad(*disc, 7.f, 9.f, 100.f + i, 100.f + i, Color(1.f, 1.f, 1.f, alpha));
+            // 100 .. 105 px: from the second size on, drawn scaled from the 100 px raster.
+            const QuadDraw quad = Quad(*disc, 7.f, 9.f, 100.f + i, 100.f + i, c.color);
             for (auto* device : {fast.get(), plain.get()}) {
                 device->BeginFrame(kScreen, kScreen);
                 device->Clear(Color(0.1f, 0.2f, 0.3f, 1.f));
@@ -178,18 +190,20 @@ TEST(OffscreenDevice, ASteppedRasterDrawnScaledMatchesThePlainPath) {
         ASSERT_TRUE(fast->ReadPixels(a.pixels, a.width, a.height));
         ASSERT_TRUE(plain->ReadPixels(b.pixels, b.width, b.height));
         const auto d = engine::testing::ComparePictures(a.pixels, b.pixels, kScreen, kScreen);
-        EXPECT_TRUE(d.Matches()) << "alpha " << alpha << ": " << d.Describe();
-        EXPECT_EQ(d.offEdge, 0) << "alpha " << alpha << ": " << d.Describe();
-        // The disc's middle, the background beside it.
+        EXPECT_TRUE(d.Matches()) << c.name << ": " << d.Describe();
+        EXPECT_EQ(d.offEdge, 0) << c.name << ": " << d.Describe();
+        // The disc's middle matches the plain path closely, not just within the edge tolerance.
         const Color32 inside = a.At(7 + 52, 9 + 52);
-        EXPECT_GT(inside.r, alpha == 1.f ? 220 : 120) << alpha;
-        ExpectNear(a.At(2, 2), Color32(26, 51, 77, 255), 1, "background");
+        ExpectNear(inside, b.At(7 + 52, 9 + 52), 2, std::string(c.name) + " middle");
+        EXPECT_GT(inside.r, c.minRed) << c.name;
+        ExpectNear(a.At(2, 2), Color32(26, 51, 77, 255), 1, std::string(c.name) + " background");
     }
 }
 
-// A camera zoom changes every picture's size at once. While sizes change, pictures are drawn from
-// the rasters they have; once they settle, the new rasters come a share of pixels per frame, and one
-// larger than a share is made on a worker and put in place on a fixed later frame.
+// A camera zoom changes every picture's size at once. While sizes change (from the second frame of
+// the zoom), pictures are drawn from the rasters they have; once they settle, the new rasters come
+// a share of pixels per frame, and one larger than a share is made on a worker and put in place on
+// a fixed later frame.
 TEST(OffscreenDevice, AZoomMakesNoRastersWhileItMovesAndSpreadsThemOnceItSettles) {
     auto small = Disc();
     auto large = Disc();  // a source of its own
@@ -211,17 +225,15 @@ TEST(OffscreenDevice, AZoomMakesNoRastersWhileItMovesAndSpreadsThemOnceItSettles
     // First appearance (frame 1): both made at once, there is nothing else to draw them from.
     draw(*device, quads(150.f, 600.f));
     made.push_back(device->rastersMade());
-    // Zooming out over frames 2-21. Frame 2: one size change is no animation yet, but both new
-    // sizes are over a frame's share, so each is drawn from the raster it has while its new one is
-    // made on a worker: the small discs' 149 px one in place on frame 3 (their other edge snap, 147
-    // or 148 px, is never made), the large one's 594 px one 21 frames later (frame 23). From frame
-    // 3 both are changing and drawn from what they have.
+    // Zooming out over frames 2-21: a new size on the frame after the first raster is changing, so
+    // from frame 2 both are drawn from what they have (scaled down) and nothing is made.
     for (int i = 1; i <= 20; ++i) {
         draw(*device, quads(150.f - 1.5f * i, 600.f - 6.f * i));
         made.push_back(device->rastersMade());
     }
     // Held still from frame 22: each settles when its last size changes have left the churn window;
-    // the small discs are made at once (frame 40), the large one on a worker (due frame 53).
+    // the small discs are made at once (frame 40), the large one on a worker (handed out on frame
+    // 39, due frame 53).
     for (int i = 0; i < 40; ++i) {
         draw(*device, quads(120.f, 480.f));
         made.push_back(device->rastersMade());
@@ -229,14 +241,11 @@ TEST(OffscreenDevice, AZoomMakesNoRastersWhileItMovesAndSpreadsThemOnceItSettles
     auto at = [&made](int frame) { return made[static_cast<std::size_t>(frame - 1)]; };
     EXPECT_EQ(at(1), 2);
     EXPECT_EQ(at(2), 2);
-    EXPECT_EQ(at(3), 3);
-    EXPECT_EQ(at(22), 3);
-    EXPECT_EQ(at(23), 4);
-    EXPECT_EQ(at(39), 4) << "nothing made while the zoom moves or within the churn window";
-    EXPECT_EQ(at(40), 5);
-    EXPECT_EQ(at(52), 5);
-    EXPECT_EQ(at(53), 6);
-    EXPECT_EQ(at(61), 6);
+    EXPECT_EQ(at(39), 2) << "nothing made while the zoom moves or within the churn window";
+    EXPECT_EQ(at(40), 3);
+    EXPECT_EQ(at(52), 3);
+    EXPECT_EQ(at(53), 4);
+    EXPECT_EQ(at(61), 4);
     // Settled, the frame is what the plain path draws.
     Picture a, b;
     ASSERT_TRUE(device->ReadPixels(a.pixels, a.width, a.height));
