@@ -415,10 +415,8 @@ public:
         // The software renderer copies turned rectangles far faster than it fills triangles, so
         // only sheared or foreshortened quads go to the triangle batch.
         if (DrawTurned(*entry, quad)) return;
-        SDL_Texture* texture = entry->texture;
-        if (texture != batchTexture_) {
+        if (entry != batchEntry_) {
             Flush();
-            batchTexture_ = texture;
             batchEntry_ = entry;
         }
         const SDL_Color color = ToSdl(quad.color);
@@ -441,7 +439,7 @@ public:
         const bool isUpright = AsUpright(quad, height_, upright);
         const Key key = BaseKey(quad, isUpright ? &upright : nullptr);
         auto it = cache_.find(key);
-        CachedTexture* entry = it != cache_.end() && it->second.texture && it->second.version == quad.texture->version()
+        CachedTexture* entry = it != cache_.end() && Made(it->second) && it->second.version == quad.texture->version()
                                    ? &it->second
                                    : StandIn(key, quad.texture->version());
         if (entry) entry->lastUsed = frame_;
@@ -472,10 +470,10 @@ public:
             const bool isUpright = AsUpright(quad, height_, upright);
             const Key key = BaseKey(quad, isUpright ? &upright : nullptr);
             auto it = cache_.find(key);
-            if (it != cache_.end() && it->second.texture && it->second.version == quad.texture->version()) continue;
+            if (it != cache_.end() && Made(it->second) && it->second.version == quad.texture->version()) continue;
             // Moved by a fraction of a pixel since the load, a picture covers a pixel more or less.
             if (inFrame && !plain_ && quad.texture->isVector() && StandIn(key, quad.texture->version())) {
-                if (it != cache_.end() && !it->second.texture) cache_.erase(it);
+                if (it != cache_.end() && !Made(it->second)) cache_.erase(it);
                 leftToDraw.push_back(key);
                 continue;
             }
@@ -523,7 +521,7 @@ public:
             }
             const Key key = DerivedKey(quad, src, upright, tint);
             auto it = cache_.find(key);
-            if (it != cache_.end() && it->second.texture && it->second.version == entry->version) {
+            if (it != cache_.end() && Made(it->second) && it->second.version == entry->version) {
                 it->second.lastUsed = frame_;
                 continue;
             }
@@ -572,7 +570,7 @@ public:
             Upright upright;
             const Key key = BaseKey(quad, AsUpright(quad, height_, upright) ? &upright : nullptr);
             auto it = cache_.find(key);
-            if (it != cache_.end() && it->second.texture && it->second.version == quad.texture->version()) continue;
+            if (it != cache_.end() && Made(it->second) && it->second.version == quad.texture->version()) continue;
             // One at another size is drawn meanwhile, as in any frame (a picture whose size animates).
             if (StandIn(key, quad.texture->version())) continue;
             missing.emplace_back(key, quad.texture);
@@ -598,7 +596,7 @@ public:
     std::size_t rasterBytes() const override { return bytes_; }
     int rasterCount() const override {
         int count = 0;
-        for (const auto& [key, entry] : cache_) count += entry.texture ? 1 : 0;
+        for (const auto& [key, entry] : cache_) count += Made(entry) ? 1 : 0;
         return count;
     }
     long long rastersMade() const override { return made_; }
@@ -658,7 +656,28 @@ private:
         int wantedH = -1;
     };
 
+    // Made: the entry holds a raster (offscreen its pixels; the SDL texture comes with its first
+    // SDL copy, as most rasters are only ever blended by pixman).
+    static bool Made(const CachedTexture& entry) { return entry.texture || entry.pixels; }
+
+    // The entry's SDL texture, made from its pixels when first asked for; null on failure.
+    SDL_Texture* Tex(CachedTexture& entry) {
+        if (entry.texture || !entry.pixels) return entry.texture;
+        entry.texture = SDL_CreateTextureFromSurface(renderer_, entry.pixels);
+        if (!entry.texture) {
+            Log::Error(std::string("Texture upload failed: ") + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        entry.mod = SDL_Color{255, 255, 255, 255};
+        const std::size_t bytes = static_cast<std::size_t>(entry.width) * entry.height * 4;
+        entry.bytes += bytes;
+        bytes_ += bytes;
+        return entry.texture;
+    }
+
     void SetModulation(CachedTexture& entry, SDL_Color color) {
+        if (!Tex(entry)) return;
         SDL_Color& mod = entry.mod;
         if (mod.r != color.r || mod.g != color.g || mod.b != color.b) {
             SDL_SetTextureColorMod(entry.texture, color.r, color.g, color.b);
@@ -740,11 +759,11 @@ private:
         lastKey_ = key;
         lastEntry_ = entry;
         entry->lastUsed = frame_;
-        if (entry->texture && entry->version == source.version()) return entry;
-        if (!entry->texture && !deferred_.empty() && TakeDeferred(key, source.version(), true) && entry->texture) {
+        if (Made(*entry) && entry->version == source.version()) return entry;
+        if (!Made(*entry) && !deferred_.empty() && TakeDeferred(key, source.version(), true) && Made(*entry)) {
             return entry;
         }
-        const bool resized = !entry->texture;
+        const bool resized = !Made(*entry);
         const long long pixels = static_cast<long long>(std::get<1>(key)) * std::get<2>(key);
         if (resized && source.isVector() && !preparing_ && !plain_) {
             const bool changing = Changing(source.id());
@@ -800,7 +819,7 @@ private:
     // The raster of `key`, else one of the same picture at another size; null when it has none.
     CachedTexture* RasterOrStandIn(const Key& key, std::uint32_t version) {
         auto it = cache_.find(key);
-        if (it != cache_.end() && it->second.texture && it->second.version == version) return &it->second;
+        if (it != cache_.end() && Made(it->second) && it->second.version == version) return &it->second;
         return StandIn(key, version);
     }
 
@@ -841,7 +860,7 @@ private:
             }
             Raster raster = it->raster.get();
             auto found = cache_.find(it->key);
-            const bool fresh = it->version == version && (found == cache_.end() || !found->second.texture);
+            const bool fresh = it->version == version && (found == cache_.end() || !Made(found->second));
             CachedTexture* entry = fresh ? &cache_[it->key] : nullptr;
             if (entry) entry->lastUsed = frame_;
             if (!entry || !Install(*entry, raster, version)) {
@@ -916,12 +935,12 @@ private:
             Raster raster = it->raster.get();
             CachedTexture& entry = cache_[it->key];
             entry.lastUsed = frame_;
-            if (!entry.texture && Install(entry, raster, it->version)) {
+            if (!Made(entry) && Install(entry, raster, it->version)) {
                 EnforceBudget();
             } else {
                 if (raster.surface) SDL_FreeSurface(raster.surface);
                 if (raster.premultiplied) pixman_image_unref(raster.premultiplied);
-                if (!entry.texture) cache_.erase(it->key);
+                if (!Made(entry)) cache_.erase(it->key);
             }
             lastEntry_ = nullptr;
             it = pending_.erase(it);
@@ -946,7 +965,7 @@ private:
             const Key& k = it->first;
             const bool whole = std::get<4>(k) == 0 && std::get<5>(k) == 0 && std::get<6>(k) == 0 &&
                                std::get<7>(k) == 0 && std::get<8>(k) == 0 && std::get<9>(k) == 0 && std::get<10>(k) == 0;
-            if (!whole || std::get<3>(k) != std::get<3>(wanted) || !it->second.texture || it->second.version != version)
+            if (!whole || std::get<3>(k) != std::get<3>(wanted) || !Made(it->second) || it->second.version != version)
                 continue;
             const int w = std::get<1>(k), h = std::get<2>(k);
             const bool covers = w >= std::get<1>(wanted) && h >= std::get<2>(wanted);
@@ -971,24 +990,24 @@ private:
             premultiplied = nullptr;
         }
         if (!raster.surface) return false;
-        entry.texture = SDL_CreateTextureFromSurface(renderer_, raster.surface);
-        if (!entry.texture) {
-            Log::Error(std::string("Texture upload failed: ") + SDL_GetError());
-            SDL_FreeSurface(raster.surface);
-            raster.surface = nullptr;
-            if (premultiplied) pixman_image_unref(premultiplied);
-            return false;
-        }
-        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-        SDL_QueryTexture(entry.texture, nullptr, nullptr, &entry.width, &entry.height);
+        entry.width = raster.surface->w;
+        entry.height = raster.surface->h;
         entry.bytes = static_cast<std::size_t>(entry.width) * entry.height * 4;
         if (offscreen_) {
-            // Derived copies are blitted from it as they are, never blended.
+            // Kept on the CPU: pixman blends it, copies are made from it (blitted as they are,
+            // never blended); its SDL texture waits for a copy SDL must make (Tex).
             SDL_SetSurfaceBlendMode(raster.surface, SDL_BLENDMODE_NONE);
             entry.pixels = raster.surface;
-            entry.bytes *= 2;
         } else {
+            entry.texture = SDL_CreateTextureFromSurface(renderer_, raster.surface);
             SDL_FreeSurface(raster.surface);
+            if (!entry.texture) {
+                Log::Error(std::string("Texture upload failed: ") + SDL_GetError());
+                raster.surface = nullptr;
+                if (premultiplied) pixman_image_unref(premultiplied);
+                return false;
+            }
+            SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
         }
         raster.surface = nullptr;
         entry.uniform = raster.uniform;
@@ -1055,18 +1074,18 @@ private:
         if (standIn_ || !NeedsDerived(base, quad, src, u, tint)) return nullptr;
         const Key key = DerivedKey(quad, src, u, tint);
         auto found = cache_.find(key);
-        if (found != cache_.end() && found->second.texture && found->second.version == base.version) {
+        if (found != cache_.end() && Made(found->second) && found->second.version == base.version) {
             found->second.lastUsed = frame_;
             return &found->second;
         }
         // Over the frame's share the picture is drawn scaled and tinted as it is, and copied later.
         const long long pixels = static_cast<long long>(u.width()) * u.height();
-        if ((found == cache_.end() || !found->second.texture) && (OverFrameBudget(pixels) || pixels > kRasterPixelsPerFrame))
+        if ((found == cache_.end() || !Made(found->second)) && (OverFrameBudget(pixels) || pixels > kRasterPixelsPerFrame))
             return nullptr;
         if (!preparing_) rasterPixels_ += pixels;
         CachedTexture& entry = cache_[key];
         entry.lastUsed = frame_;
-        const bool fresh = !entry.texture;
+        const bool fresh = !Made(entry);
         Raster raster = MakeDerived(base.pixels, src, u.width(), u.height(), tint);
         if (!Install(entry, raster, base.version)) {
             cache_.erase(key);
@@ -1136,6 +1155,7 @@ private:
         }
         Flush();
         if (Composite(*use, src, u, mod)) return;
+        if (!Tex(*use)) return;
         SetModulation(*use, mod);
         const SDL_Rect dst{u.left, u.top, u.width(), u.height()};
         // The plain copy skips the software renderer's rotate-and-flip path, which is much slower.
@@ -1331,6 +1351,7 @@ private:
         const float w = std::max(1.f, std::round(lengthU)), h = std::max(1.f, std::round(lengthV));
         SDL_FRect dst{std::round(centreX - w * 0.5f), std::round(centreY - h * 0.5f), w, h};
         Flush();
+        if (!Tex(entry)) return true;
         SetModulation(entry, ToSdl(quad.color));
         SDL_RenderCopyExF(renderer_, entry.texture, &src, &dst, angle, nullptr,
                           mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
@@ -1446,15 +1467,14 @@ private:
     }
 
     void Flush() {
-        if (batchEntry_ && !indices_.empty() && !CompositeTriangles()) {
+        if (batchEntry_ && !indices_.empty() && !CompositeTriangles() && Tex(*batchEntry_)) {
             // Vertex colours carry the tint here; a modulation left by a copy must not add to it.
             SetModulation(*batchEntry_, SDL_Color{255, 255, 255, 255});
-            SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
+            SDL_RenderGeometry(renderer_, batchEntry_->texture, vertices_.data(), static_cast<int>(vertices_.size()),
                                indices_.data(), static_cast<int>(indices_.size()));
         }
         vertices_.clear();
         indices_.clear();
-        batchTexture_ = nullptr;
         batchEntry_ = nullptr;
     }
 
@@ -1466,7 +1486,7 @@ private:
         while (bytes_ > budget_) {
             auto oldest = cache_.end();
             for (auto it = cache_.begin(); it != cache_.end(); ++it) {
-                if (it->second.lastUsed >= frame_ || !it->second.texture) continue;
+                if (it->second.lastUsed >= frame_ || !Made(it->second)) continue;
                 if (oldest == cache_.end() || it->second.lastUsed < oldest->second.lastUsed) oldest = it;
             }
             if (oldest == cache_.end()) return;
@@ -1493,7 +1513,6 @@ private:
     void ReleaseTextures() {
         vertices_.clear();
         indices_.clear();
-        batchTexture_ = nullptr;
         batchEntry_ = nullptr;
         lastEntry_ = nullptr;
         for (auto& [key, entry] : cache_) Drop(entry);
@@ -1527,7 +1546,6 @@ private:
     std::unordered_map<std::uint64_t, Churn> churn_;
     std::vector<QuadDraw> prepared_;
     std::vector<int> columns_;  // BlendTinted's texel columns
-    SDL_Texture* batchTexture_ = nullptr;
     CachedTexture* batchEntry_ = nullptr;  // the batch texture's cache entry (map nodes stay put)
     CachedTexture* lastEntry_ = nullptr;   // the entry of the last lookup, cleared when entries go
     Key lastKey_{};

@@ -121,13 +121,22 @@ TEST(OffscreenDevice, VectorArtIsRasterizedAtTheDrawnSizeOnce) {
     quad.rasterWidth = quad.rasterHeight = 16;
     const Picture first = Draw(*device, {quad}, Color::black());
     EXPECT_EQ(device->rastersMade(), 1);
-    // The texture, its CPU raster and the premultiplied copy the compositor blends.
-    EXPECT_EQ(device->rasterBytes(), std::size_t{40} * 40 * 4 * 3);
+    // Its CPU raster and the premultiplied copy the compositor blends; no SDL texture, as no
+    // copy needs SDL.
+    EXPECT_EQ(device->rasterBytes(), std::size_t{40} * 40 * 4 * 2);
     for (int frame = 0; frame < 5; ++frame) Draw(*device, {quad}, Color::black());
     EXPECT_EQ(device->rastersMade(), 1);
     // The middle of the disc is its colour, the corner of the square is the background.
     ExpectNear(first.At(24, 24), Color32(232, 70, 60, 255), 2, "centre");
     ExpectNear(first.At(5, 5), Color32(0, 0, 0, 255), 0, "corner");
+    // Mirrored, it is SDL's copy to make: the texture comes with it, from the same raster.
+    QuadDraw mirrored = quad;
+    std::swap(mirrored.uvs[0], mirrored.uvs[1]);
+    std::swap(mirrored.uvs[2], mirrored.uvs[3]);
+    const Picture flipped = Draw(*device, {mirrored}, Color::black());
+    EXPECT_EQ(device->rastersMade(), 1);
+    EXPECT_EQ(device->rasterBytes(), std::size_t{40} * 40 * 4 * 3);
+    ExpectNear(flipped.At(24, 24), Color32(232, 70, 60, 255), 2, "mirrored centre");
 }
 
 TEST(OffscreenDevice, AGrowingSpriteUsesSteppedRastersUntilItSettles) {
@@ -315,7 +324,8 @@ TEST(OffscreenDevice, TheBudgetLetsTheLeastRecentlyDrawnRastersGo) {
     auto green = Solid(Color32(0, 255, 0, 255), 16, 16);
     auto blue = Solid(Color32(0, 0, 255, 255), 16, 16);
     auto device = CreateOffscreenRenderDevice(kSize, kSize);
-    constexpr std::size_t kOne = 16 * 16 * 4 * 2;
+    // Each raster's pixels (a one-colour one is drawn as a fill, so it never needs an SDL texture).
+    constexpr std::size_t kOne = 16 * 16 * 4;
     device->SetRasterBudget(2 * kOne);
     Draw(*device, {Quad(*red, 0, 0, 16, 16)}, Color::black());
     Draw(*device, {Quad(*green, 0, 0, 16, 16)}, Color::black());
