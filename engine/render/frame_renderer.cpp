@@ -121,7 +121,7 @@ void DrawCameras(RenderDevice& device) {
     if (cameras.empty()) device.Clear(Color::black());
     for (Camera* camera : cameras) {
         if (camera->clearFlags == CameraClearFlags::SolidColor) device.Clear(camera->backgroundColor);
-        RenderContext context{*camera, device};
+        RenderContext context{*camera, device, RenderContext::PixelSnap(*camera)};
         for (Renderer* renderer : CachedDrawList(*camera)) renderer->Render(context);
     }
     OverlayPass::DrawAll(device);  // UI: screen-space canvases on top of the cameras

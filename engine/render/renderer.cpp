@@ -1,6 +1,7 @@
 #include "engine/render/renderer.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/core/log.hpp"
@@ -26,7 +27,13 @@ void Remove(Renderer* renderer) {
 
 Vector2 RenderContext::ToScreen(const Vector3& world) const {
     Vector3 p = camera.WorldToScreenPoint(world);
-    return {p.x, p.y};
+    return {p.x + snap.x, p.y + snap.y};
+}
+
+Vector2 RenderContext::PixelSnap(const Camera& camera) {
+    const Vector3 origin = camera.WorldToScreenPoint(Vector3(0.f, 0.f, 0.f));
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y)) return {};
+    return {std::round(origin.x) - origin.x, std::round(origin.y) - origin.y};
 }
 
 std::vector<Renderer*> Renderer::allRenderers() { return Active(); }

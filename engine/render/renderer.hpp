@@ -30,8 +30,15 @@ class RenderDevice;
 struct RenderContext {
     const Camera& camera;
     RenderDevice& device;
+    // Added to every projected point: the camera's view moved by less than a pixel so that the
+    // world's origin falls on a whole pixel (PixelSnap). A still picture then covers the same
+    // pixels, at the same size, wherever the camera stands, and keeps its raster as the camera
+    // pans; otherwise each stop of the camera would round its edges anew.
+    Vector2 snap{};
     // Output pixels from the lower-left corner.
     Vector2 ToScreen(const Vector3& world) const;
+    // The snap of `camera`'s view.
+    static Vector2 PixelSnap(const Camera& camera);
 };
 
 class Renderer : public Component {

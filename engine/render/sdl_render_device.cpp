@@ -28,7 +28,7 @@ namespace engine {
 namespace {
 
 constexpr int kMaxRaster = 4096;
-// Uploaded textures unused for this many frames are released.
+// Rasters and textures unused for this many frames may be released (see EvictUnused).
 constexpr int kEvictAfterFrames = 120;
 // What rasters and textures may hold unless the owner says otherwise: several full screens.
 constexpr std::size_t kDefaultRasterBudget = std::size_t{128} << 20;
@@ -42,12 +42,14 @@ constexpr long long kChurnFrames = 30;
 // some hundred instructions a pixel to rasterize, so a share is about a millisecond of it; a picture
 // larger than that with a raster at another size is rasterized on a worker.
 constexpr long long kRasterPixelsPerFrame = 1 << 14;
-// A larger raster is made on a worker thread, due this many frames later per share of its pixels
-// (at most kMaxRasterDelay), and at most kInstallPixelsPerFrame of them are put in place a frame.
-// A worker makes about a share in a frame's time: a headless run draws its frames back to back, and
-// a raster due before it is done holds the frame up.
+// A larger raster is made on a worker thread, due a frame later and then one more per share of
+// its pixels (at most kMaxRasterDelay), and at most kInstallPixelsPerFrame of them are put in place
+// a frame. A worker makes about a share in a frame's time, after reading the picture's source,
+// which takes some part of a frame: a headless run draws its frames back to back, and a raster due
+// before it is done holds the frame up.
 constexpr long long kWorkerPixelsPerFrame = 1 << 14;
-constexpr long long kMaxRasterDelay = 30;
+constexpr long long kWorkerStartFrames = 1;
+constexpr long long kMaxRasterDelay = 60;
 constexpr long long kInstallPixelsPerFrame = 1 << 20;
 // The rate per pool thread a scene not shown yet gets its rasters at (FinishPrepareLater), all of
 // them queued at once, so the frames on the way (which draw little: the screen is covered) seldom
@@ -903,7 +905,7 @@ private:
             if (p.key == key) return;
             if (queued) work += static_cast<long long>(std::get<1>(p.key)) * std::get<2>(p.key);
         }
-        long long frames = work / pixelsPerFrame;
+        long long frames = kWorkerStartFrames + work / pixelsPerFrame;
         if (queued) {
             // The pool's threads share the queue; one large picture is drawn in bands, on about
             // twice a thread's share a frame.
@@ -1495,19 +1497,28 @@ private:
         }
     }
 
+    // Entries unused for kEvictAfterFrames go only while the cache holds more than half its
+    // budget, least recently drawn first: a picture seen again a little later (the other side of
+    // the map, a zoom back) would otherwise be rasterized again each time.
     void EvictUnused() {
+        std::erase_if(churn_, [this](const auto& item) { return frame_ - item.second.frames[0] > kChurnFrames; });
+        std::vector<std::pair<long long, Key>> unused;
+        for (const auto& [key, entry] : cache_) {
+            if (frame_ - entry.lastUsed > kEvictAfterFrames && (!Made(entry) || bytes_ > budget_ / 2)) {
+                unused.emplace_back(entry.lastUsed, key);
+            }
+        }
+        if (unused.empty()) return;
         // Pending triangles may use an entry about to go.
         Flush();
         lastEntry_ = nullptr;
-        for (auto it = cache_.begin(); it != cache_.end();) {
-            if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
-                Drop(it->second);
-                it = cache_.erase(it);
-            } else {
-                ++it;
-            }
+        std::sort(unused.begin(), unused.end());
+        for (const auto& [lastUsed, key] : unused) {
+            auto it = cache_.find(key);
+            if (Made(it->second) && bytes_ <= budget_ / 2) continue;
+            Drop(it->second);
+            cache_.erase(it);
         }
-        std::erase_if(churn_, [this](const auto& item) { return frame_ - item.second.frames[0] > kChurnFrames; });
     }
 
     void ReleaseTextures() {

@@ -188,4 +188,40 @@ TEST_F(FrameRender, ScreenshotOfTheDemoShowsTheSortedSprites) {
     EXPECT_NEAR(star.b, 0x3D, 3);
 }
 
+// A camera that pans by fractions of a pixel moves a still picture by whole pixels: the picture
+// keeps its size on screen, and so its one raster, wherever the camera stops.
+TEST_F(FrameRender, APanningCameraMovesStillPicturesByWholePixels) {
+    auto& camera = render_test::MakeCamera(1.f, engine::Color::blue());
+    // A red square 1.01 units (50.5 px) wide whose centre lies 0.3 units right of the origin: its
+    // edges, rounded each on its own, lie 50 or 51 px apart as the fractions fall.
+    auto square = engine::SpriteLibrary::FromSvgText(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
+        R"(<rect width="100" height="100" fill="#FF0000"/></svg>)",
+        "pan-square");
+    render_test::MakeSprite("square", square, {0.3f, 0.f, 0.f}).transform().SetLocalScale({1.01f, 1.01f, 1.f});
+    long long made = -1;
+    int width = -1;
+    for (const float cameraX : {0.f, 0.0131f, 0.0297f, 0.2113f, 0.5f, -0.3377f, 1.0077f}) {
+        SCOPED_TRACE(cameraX);
+        camera.transform().SetPosition({cameraX, 0.f, -10.f});
+        h.Step();
+        const Frame frame = render_test::ReadFrame();
+        int left = -1, right = -1;
+        for (int x = 0; x < frame.width; ++x) {
+            if (frame.At(x, 50).r > 128) {
+                if (left < 0) left = x;
+                right = x;
+            }
+        }
+        EXPECT_NEAR(right - left + 1, 50.5f, 0.5f);
+        if (width >= 0) EXPECT_EQ(right - left + 1, width) << "the same size wherever the camera stops";
+        width = right - left + 1;
+        // Within a pixel of where the camera puts it: (0.3 - 0.5 - cameraX) units from the centre.
+        EXPECT_NEAR(left, 100.f + (0.3f - 0.505f - cameraX) * 50.f, 1.f);
+        const long long now = engine::FrameRenderer::device().rastersMade();
+        if (made >= 0) EXPECT_EQ(now, made) << "no new raster as the camera pans";
+        made = now;
+    }
+}
+
 }  // namespace

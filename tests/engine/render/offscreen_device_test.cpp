@@ -156,8 +156,8 @@ TEST(OffscreenDevice, AGrowingSpriteUsesSteppedRastersUntilItSettles) {
     EXPECT_EQ(device->rastersMade(), 2);
     // Held at 129 px: drawn from the 128 px step while two of the new sizes lie within the last 30
     // frames; on frame 50 only frame 30's does, and the sprite settles at exactly 129 px, a raster
-    // over a frame's share: made on a worker, in place on frame 51.
-    for (int i = 0; i < 20; ++i) frame(129);
+    // over a frame's share: made on a worker, in place on frame 52.
+    for (int i = 0; i < 21; ++i) frame(129);
     EXPECT_EQ(device->rastersMade(), 2);
     frame(129);
     EXPECT_EQ(device->rastersMade(), 3);
@@ -242,7 +242,7 @@ TEST(OffscreenDevice, AZoomMakesNoRastersWhileItMovesAndSpreadsThemOnceItSettles
     }
     // Held still from frame 22: each settles when its last size changes have left the churn window;
     // the small discs are made at once (frame 40), the large one on a worker (handed out on frame
-    // 39, due frame 53).
+    // 39, due frame 54: one frame to start, one per share of its pixels).
     for (int i = 0; i < 40; ++i) {
         draw(*device, quads(120.f, 480.f));
         made.push_back(device->rastersMade());
@@ -252,8 +252,8 @@ TEST(OffscreenDevice, AZoomMakesNoRastersWhileItMovesAndSpreadsThemOnceItSettles
     EXPECT_EQ(at(2), 2);
     EXPECT_EQ(at(39), 2) << "nothing made while the zoom moves or within the churn window";
     EXPECT_EQ(at(40), 3);
-    EXPECT_EQ(at(52), 3);
-    EXPECT_EQ(at(53), 4);
+    EXPECT_EQ(at(53), 3);
+    EXPECT_EQ(at(54), 4);
     EXPECT_EQ(at(61), 4);
     // Settled, the frame is what the plain path draws.
     Picture a, b;
@@ -371,16 +371,31 @@ TEST(OffscreenDevice, PreparedRastersLeaveTheFrameNothingToMake) {
 
 // A picture prepared with its scene but kept hidden (see-through) until much later keeps its
 // raster while it is kept, also at another size than the one it was made at (a zoom in between),
-// and shows then without a new raster; one not kept is released as unused and made again.
+// and shows then without a new raster. One not kept stays while the cache holds less than half its
+// budget (the other side of a map, seen again); with more, it is released as unused and made again.
 TEST(OffscreenDevice, AKeptHiddenPictureShowsLaterWithoutANewRaster) {
-    for (const bool kept : {true, false}) {
-        SCOPED_TRACE(kept ? "kept" : "not kept");
+    struct Case {
+        const char* name;
+        bool kept;
+        bool tightBudget;
+        bool madeAgain;
+    };
+    const Case cases[] = {
+        {"kept", true, false, false},
+        {"kept, tight budget", true, true, false},
+        {"not kept", false, false, false},
+        {"not kept, tight budget", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         auto disc = Disc();
         auto device = CreateOffscreenRenderDevice(kSize, kSize);
         const QuadDraw shown = Quad(*disc, 4.f, 4.f, 40.f, 40.f);
         device->Prepare(shown);
         device->FinishPrepare();
         EXPECT_EQ(device->rastersMade(), 1);
+        // The tight budget holds the disc and the small square below, more than half of it.
+        if (c.tightBudget) device->SetRasterBudget(2 * device->rasterBytes());
         // 300 frames (well past the frames an unused raster is held) drawing something else, the
         // hidden picture at a slightly larger size.
         auto hidden = Quad(*disc, 4.f, 4.f, 42.f, 42.f, Color(1.f, 1.f, 1.f, 0.f));
@@ -389,12 +404,12 @@ TEST(OffscreenDevice, AKeptHiddenPictureShowsLaterWithoutANewRaster) {
             device->BeginFrame(kSize, kSize);
             device->Clear(Color::black());
             device->DrawQuad(Quad(*other, 50.f, 50.f, 8.f, 8.f));
-            if (kept) device->KeepRaster(hidden);
+            if (c.kept) device->KeepRaster(hidden);
             device->EndFrame();
         }
         const long long before = device->rastersMade();
         const Picture p = Draw(*device, {shown}, Color::black());
-        EXPECT_EQ(device->rastersMade(), kept ? before : before + 1);
+        EXPECT_EQ(device->rastersMade(), c.madeAgain ? before + 1 : before);
         ExpectNear(p.At(24, 24), Color32(232, 70, 60, 255), 2, "the picture shows");
     }
 }
