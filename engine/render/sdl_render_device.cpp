@@ -30,8 +30,9 @@ namespace {
 constexpr int kMaxRaster = 4096;
 // Rasters and textures unused for this many frames may be released (see EvictUnused).
 constexpr int kEvictAfterFrames = 120;
-// What rasters and textures may hold unless the owner says otherwise: several full screens.
-constexpr std::size_t kDefaultRasterBudget = std::size_t{128} << 20;
+// What rasters and textures may hold unless the owner says otherwise: about a hundred full screens,
+// so a scene with two sides (the map) keeps the rasters of both.
+constexpr std::size_t kDefaultRasterBudget = std::size_t{384} << 20;
 // A source that needed rasters of new sizes on two of this many earlier frames, or on the frame
 // before, is changing size (an animated scale, a camera zoom): it is rasterized at stepped sizes and
 // drawn scaled until it settles.
