@@ -58,6 +58,8 @@ constexpr long long kInstallPixelsPerFrame = 1 << 20;
 constexpr long long kLaterPixelsPerFrame = 1 << 15;
 // ... and at most this many frames after it is asked for.
 constexpr long long kMaxLaterDelay = 60;
+// A turned picture asked for the same way this many draws in a row is turned once and kept.
+constexpr int kTurnedDrawsBeforeCopy = 3;
 
 int ClampRaster(int size) { return std::clamp(size, 1, kMaxRaster); }
 
@@ -627,6 +629,24 @@ public:
     }
 
 private:
+    // A turned copy of a part of a raster: which part, at which size, turned how, and the picture
+    // SDL made of it with premultiplied alpha, placed at (x, y) from the copy's rectangle.
+    struct TurnedCopy {
+        SDL_Rect src{};
+        int width = 0;
+        int height = 0;
+        double angle = 0.0;
+        bool mirrored = false;
+        int x = 0;
+        int y = 0;
+        int draws = 0;  // draws in a row asking for this copy
+        pixman_image_t* image = nullptr;
+        bool Same(const SDL_Rect& s, int w, int h, double a, bool m) const {
+            return src.x == s.x && src.y == s.y && src.w == s.w && src.h == s.h && width == w && height == h &&
+                   angle == a && mirrored == m;
+        }
+    };
+
     struct CachedTexture {
         SDL_Texture* texture = nullptr;
         // The raster on the CPU, kept by the offscreen device to make scaled copies from, and the
@@ -644,6 +664,9 @@ private:
         // The modulation last sent to SDL, so unchanged tints cost no call (a software texture
         // rebuilds its blitter whenever its modulation changes).
         SDL_Color mod{255, 255, 255, 255};
+        // The turned copy last asked for (DrawTurnedCopy) and, once asked for twice running, the
+        // picture SDL turned for it.
+        TurnedCopy turned;
     };
     // Source, raster size, silhouette; then, for a copy of a part of that raster made for one way of
     // drawing it, the part (x, y, w, h), the size it is scaled to (all 0 for the raster itself)
@@ -1030,6 +1053,8 @@ private:
         }
         if (entry.pixels) SDL_FreeSurface(entry.pixels);
         if (entry.premultiplied) pixman_image_unref(entry.premultiplied);
+        if (entry.turned.image) pixman_image_unref(entry.turned.image);
+        entry.turned = TurnedCopy{};
         bytes_ -= std::min(bytes_, entry.bytes);
         entry.texture = nullptr;
         entry.pixels = nullptr;
@@ -1354,10 +1379,100 @@ private:
         const float w = std::max(1.f, std::round(lengthU)), h = std::max(1.f, std::round(lengthV));
         SDL_FRect dst{std::round(centreX - w * 0.5f), std::round(centreY - h * 0.5f), w, h};
         Flush();
+        if (DrawTurnedCopy(entry, src, dst, angle, mirrored, ToSdl(quad.color))) return true;
         if (!Tex(entry)) return true;
         SetModulation(entry, ToSdl(quad.color));
         SDL_RenderCopyExF(renderer_, entry.texture, &src, &dst, angle, nullptr,
                           mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        return true;
+    }
+
+    // A turned picture that keeps its turn and size over a few frames (a rocket lying on
+    // its side) is turned once: SDL's own turned copy, made into a picture of its own over a clear
+    // background, holds the texels times their alpha, which is that copy premultiplied, and pixman
+    // blends it while it lasts. SDL's software renderer turns a whole new surface for every turned
+    // copy. A copy unlike the one before it (a spinning picture) is left to SDL. Untinted copies
+    // only (a fade is a mask). True when drawn.
+    bool DrawTurnedCopy(CachedTexture& entry, const SDL_Rect& src, const SDL_FRect& dst, double angle, bool mirrored,
+                        SDL_Color mod) {
+        if (!compositor_ || plain_ || mod.r != 255 || mod.g != 255 || mod.b != 255) return false;
+        const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+        TurnedCopy& turned = entry.turned;
+        if (!turned.Same(src, w, h, angle, mirrored)) {
+            if (turned.image) {
+                const std::size_t bytes = TurnedBytes(turned.image);
+                entry.bytes -= std::min(entry.bytes, bytes);
+                bytes_ -= std::min(bytes_, bytes);
+                pixman_image_unref(turned.image);
+            }
+            turned = TurnedCopy{src, w, h, angle, mirrored};
+            turned.draws = 1;
+            return false;
+        }
+        // A size or turn that changes every other frame (a picture growing) is not worth a copy.
+        if (!turned.image && ++turned.draws < kTurnedDrawsBeforeCopy) return false;
+        if (!turned.image && !MakeTurnedCopy(entry, turned, dst)) return false;
+        if (mod.a == 0) return true;
+        pixman_image_t* mask = nullptr;
+        if (mod.a != 255) {
+            const pixman_color_t alpha{0, 0, 0, static_cast<std::uint16_t>(mod.a * 257)};
+            mask = pixman_image_create_solid_fill(&alpha);
+        }
+        SDL_RenderFlush(renderer_);
+        pixman_image_composite32(PIXMAN_OP_OVER, turned.image, mask, compositor_, 0, 0, 0, 0,
+                                 static_cast<int>(dst.x) + turned.x, static_cast<int>(dst.y) + turned.y,
+                                 pixman_image_get_width(turned.image), pixman_image_get_height(turned.image));
+        if (mask) pixman_image_unref(mask);
+        return true;
+    }
+
+    static std::size_t TurnedBytes(pixman_image_t* image) {
+        return static_cast<std::size_t>(pixman_image_get_stride(image)) *
+               static_cast<std::size_t>(pixman_image_get_height(image));
+    }
+
+    // SDL's turned copy of `turned` made into a clear picture of the turned rectangle's bounds
+    // (and a pixel around), as it would draw it at `dst` moved by whole pixels.
+    bool MakeTurnedCopy(CachedTexture& entry, TurnedCopy& turned, const SDL_FRect& dst) {
+        if (!Tex(entry)) return false;
+        const double radians = turned.angle * 3.14159265358979323846 / 180.0;
+        const double halfW = (std::fabs(std::cos(radians)) * dst.w + std::fabs(std::sin(radians)) * dst.h) * 0.5;
+        const double halfH = (std::fabs(std::sin(radians)) * dst.w + std::fabs(std::cos(radians)) * dst.h) * 0.5;
+        const double centreX = dst.w * 0.5, centreY = dst.h * 0.5;
+        const int left = static_cast<int>(std::floor(centreX - halfW)) - 1;
+        const int top = static_cast<int>(std::floor(centreY - halfH)) - 1;
+        const int width = static_cast<int>(std::ceil(centreX + halfW)) + 1 - left;
+        const int height = static_cast<int>(std::ceil(centreY + halfH)) + 1 - top;
+        if (width <= 0 || height <= 0 || width > kMaxRaster || height > kMaxRaster) return false;
+        SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!target) return false;
+        pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, nullptr, 0);
+        bool made = false;
+        if (image && SDL_SetRenderTarget(renderer_, target) == 0) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+            SDL_RenderClear(renderer_);
+            SetModulation(entry, SDL_Color{255, 255, 255, 255});
+            const SDL_FRect local{dst.x - std::floor(dst.x) - static_cast<float>(left),
+                                  dst.y - std::floor(dst.y) - static_cast<float>(top), dst.w, dst.h};
+            SDL_RenderCopyExF(renderer_, entry.texture, &turned.src, &local, turned.angle, nullptr,
+                              turned.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+            made = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixman_image_get_data(image),
+                                        pixman_image_get_stride(image)) == 0;
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        }
+        SDL_DestroyTexture(target);
+        if (!made) {
+            if (image) pixman_image_unref(image);
+            return false;
+        }
+        turned.image = image;
+        turned.x = left;
+        turned.y = top;
+        const std::size_t bytes = TurnedBytes(image);
+        entry.bytes += bytes;
+        bytes_ += bytes;
         return true;
     }
 

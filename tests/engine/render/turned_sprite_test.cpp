@@ -3,7 +3,9 @@
 // change of sorting keys and of the set of renderers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -89,6 +91,58 @@ TEST(TurnedSprite, CornersLandWhereTheTransformPutsThem) {
             EXPECT_EQ(frame.At(x, y), p.expected) << c.what << ": texture point " << p.at.x << "," << p.at.y
                                                   << " at pixel " << x << "," << y;
         }
+    }
+}
+
+// A picture that keeps its turn from frame to frame is turned once and then blended from that
+// turned copy: the frames after the first (drawn by SDL directly) match it, also half faded, and a
+// turn that changes goes on drawing where the transform puts it.
+TEST(TurnedSprite, ALaterFrameDrawnFromTheKeptTurnMatchesTheFirst) {
+    struct KeptCase {
+        const char* what;
+        float angle;
+        bool flipX;
+        float opacity;
+    };
+    const std::vector<KeptCase> cases = {
+        {"turned 30 degrees", 30.f, false, 1.f},
+        {"turned 200 degrees", 200.f, false, 1.f},
+        {"turned and mirrored", 65.f, true, 1.f},
+        {"turned and half faded", -40.f, false, 0.5f},
+    };
+    const auto sprite = QuadrantSprite();
+    for (const KeptCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::testing::Harness h;
+        engine::Screen::SetSize(400, 400);
+        render_test::MakeCamera(2.f, engine::Color(0.1f, 0.2f, 0.3f, 1.f));
+        auto& r = render_test::MakeSprite("quadrants", sprite, {0.37f, -0.21f, 0.f});
+        r.transform().SetLocalEulerAngles({0, 0, c.angle});
+        r.flipX = c.flipX;
+        r.SetHologramOpacity(c.opacity);
+        h.Step();
+        const Frame first = render_test::ReadFrame();
+        for (int frame = 0; frame < 3; ++frame) {
+            h.Step();
+            const Frame later = render_test::ReadFrame();
+            int worst = 0;
+            for (std::size_t i = 0; i < first.pixels.size(); ++i) {
+                const Color32 a = first.pixels[i], b = later.pixels[i];
+                worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            }
+            EXPECT_LE(worst, 2) << "frame " << frame + 2;
+        }
+    }
+    // A turn that changes every frame still lands where it should: the red quarter follows it.
+    engine::testing::Harness h;
+    engine::Screen::SetSize(400, 400);
+    engine::Camera& camera = render_test::MakeCamera(2.f, engine::Color::black());
+    auto& r = render_test::MakeSprite("quadrants", sprite);
+    for (const float angle : {10.f, 10.f, 10.f, 100.f, 100.f, 190.f}) {
+        r.transform().SetLocalEulerAngles({0, 0, angle});
+        h.Step();
+        const Vector3 at = camera.WorldToScreenPoint(r.transform().TransformPoint({-0.3f, -0.3f, 0.f}));
+        EXPECT_EQ(render_test::ReadFrame().At(static_cast<int>(at.x), static_cast<int>(at.y)), kRed) << angle;
     }
 }
 
