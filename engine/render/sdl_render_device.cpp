@@ -28,11 +28,10 @@ namespace engine {
 namespace {
 
 constexpr int kMaxRaster = 4096;
-// Rasters and textures unused for this many frames may be released (see EvictUnused).
+// Uploaded textures unused for this many frames are released.
 constexpr int kEvictAfterFrames = 120;
-// What rasters and textures may hold unless the owner says otherwise: about a hundred full screens,
-// so a scene with two sides (the map) keeps the rasters of both.
-constexpr std::size_t kDefaultRasterBudget = std::size_t{384} << 20;
+// What rasters and textures may hold unless the owner says otherwise: several full screens.
+constexpr std::size_t kDefaultRasterBudget = std::size_t{128} << 20;
 // A source that needed rasters of new sizes on two of this many earlier frames, or on the frame
 // before, is changing size (an animated scale, a camera zoom): it is rasterized at stepped sizes and
 // drawn scaled until it settles.
@@ -1613,28 +1612,19 @@ private:
         }
     }
 
-    // Entries unused for kEvictAfterFrames go only while the cache holds more than half its
-    // budget, least recently drawn first: a picture seen again a little later (the other side of
-    // the map, a zoom back) would otherwise be rasterized again each time.
     void EvictUnused() {
-        std::erase_if(churn_, [this](const auto& item) { return frame_ - item.second.frames[0] > kChurnFrames; });
-        std::vector<std::pair<long long, Key>> unused;
-        for (const auto& [key, entry] : cache_) {
-            if (frame_ - entry.lastUsed > kEvictAfterFrames && (!Made(entry) || bytes_ > budget_ / 2)) {
-                unused.emplace_back(entry.lastUsed, key);
-            }
-        }
-        if (unused.empty()) return;
         // Pending triangles may use an entry about to go.
         Flush();
         lastEntry_ = nullptr;
-        std::sort(unused.begin(), unused.end());
-        for (const auto& [lastUsed, key] : unused) {
-            auto it = cache_.find(key);
-            if (Made(it->second) && bytes_ <= budget_ / 2) continue;
-            Drop(it->second);
-            cache_.erase(it);
+        for (auto it = cache_.begin(); it != cache_.end();) {
+            if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
+                Drop(it->second);
+                it = cache_.erase(it);
+            } else {
+                ++it;
+            }
         }
+        std::erase_if(churn_, [this](const auto& item) { return frame_ - item.second.frames[0] > kChurnFrames; });
     }
 
     void ReleaseTextures() {

@@ -371,31 +371,16 @@ TEST(OffscreenDevice, PreparedRastersLeaveTheFrameNothingToMake) {
 
 // A picture prepared with its scene but kept hidden (see-through) until much later keeps its
 // raster while it is kept, also at another size than the one it was made at (a zoom in between),
-// and shows then without a new raster. One not kept stays while the cache holds less than half its
-// budget (the other side of a map, seen again); with more, it is released as unused and made again.
+// and shows then without a new raster; one not kept is released as unused and made again.
 TEST(OffscreenDevice, AKeptHiddenPictureShowsLaterWithoutANewRaster) {
-    struct Case {
-        const char* name;
-        bool kept;
-        bool tightBudget;
-        bool madeAgain;
-    };
-    const Case cases[] = {
-        {"kept", true, false, false},
-        {"kept, tight budget", true, true, false},
-        {"not kept", false, false, false},
-        {"not kept, tight budget", false, true, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "kept" : "not kept");
         auto disc = Disc();
         auto device = CreateOffscreenRenderDevice(kSize, kSize);
         const QuadDraw shown = Quad(*disc, 4.f, 4.f, 40.f, 40.f);
         device->Prepare(shown);
         device->FinishPrepare();
         EXPECT_EQ(device->rastersMade(), 1);
-        // The tight budget holds the disc and the small square below, more than half of it.
-        if (c.tightBudget) device->SetRasterBudget(2 * device->rasterBytes());
         // 300 frames (well past the frames an unused raster is held) drawing something else, the
         // hidden picture at a slightly larger size.
         auto hidden = Quad(*disc, 4.f, 4.f, 42.f, 42.f, Color(1.f, 1.f, 1.f, 0.f));
@@ -404,12 +389,12 @@ TEST(OffscreenDevice, AKeptHiddenPictureShowsLaterWithoutANewRaster) {
             device->BeginFrame(kSize, kSize);
             device->Clear(Color::black());
             device->DrawQuad(Quad(*other, 50.f, 50.f, 8.f, 8.f));
-            if (c.kept) device->KeepRaster(hidden);
+            if (kept) device->KeepRaster(hidden);
             device->EndFrame();
         }
         const long long before = device->rastersMade();
         const Picture p = Draw(*device, {shown}, Color::black());
-        EXPECT_EQ(device->rastersMade(), c.madeAgain ? before + 1 : before);
+        EXPECT_EQ(device->rastersMade(), kept ? before : before + 1);
         ExpectNear(p.At(24, 24), Color32(232, 70, 60, 255), 2, "the picture shows");
     }
 }
