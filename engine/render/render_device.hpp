@@ -40,6 +40,9 @@ public:
 
     // Starts a frame at this output size; a different size re-creates an offscreen surface.
     virtual void BeginFrame(int width, int height) = 0;
+    // Starts drawing over the frame just drawn (an overlay's pass within the same frame); a device
+    // that counts frames (when its rasters are due, which it may release) does not count it.
+    virtual void BeginOverlay(int width, int height) { BeginFrame(width, height); }
     virtual void Clear(Color color) = 0;
     virtual void DrawQuad(const QuadDraw& quad) = 0;
     virtual void EndFrame() = 0;

@@ -206,6 +206,25 @@ constexpr long long kBandedPixels = 256 * 1024;
 constexpr int kMaxBands = 4;
 constexpr int kMinBandRows = 96;
 
+// The rasterizer sizes its surface as the art's own size times one scale, rounded up in float
+// arithmetic: asked for a size of the art's own shape, it can come out a pixel over in either
+// direction, which would have every draw of it stretched by that pixel. The pixel holds no more
+// than a sliver of an edge and is cut, so the raster is the size it was asked for.
+SDL_Surface* CutRoundingPixel(SDL_Surface* surface, int width, int height) {
+    if (!surface || (surface->w != width + 1 && surface->h != height + 1)) return surface;
+    const int w = surface->w == width + 1 ? width : surface->w;
+    const int h = surface->h == height + 1 ? height : surface->h;
+    SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
+    if (!cut) return surface;
+    for (int row = 0; row < h; ++row) {
+        std::memcpy(static_cast<unsigned char*>(cut->pixels) + static_cast<std::size_t>(row) * cut->pitch,
+                    static_cast<const unsigned char*>(surface->pixels) + static_cast<std::size_t>(row) * surface->pitch,
+                    static_cast<std::size_t>(w) * 4);
+    }
+    SDL_FreeSurface(surface);
+    return cut;
+}
+
 SDL_Surface* RasterizeWhole(std::string_view svg, int width, int height) {
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     if (!rw) return nullptr;
@@ -215,7 +234,7 @@ SDL_Surface* RasterizeWhole(std::string_view svg, int width, int height) {
         SDL_FreeSurface(surface);
         return nullptr;
     }
-    return surface;
+    return width > 0 && height > 0 ? CutRoundingPixel(surface, width, height) : surface;
 }
 
 std::string Number(double value) {

@@ -59,6 +59,9 @@ constexpr long long kLaterPixelsPerFrame = 1 << 15;
 constexpr long long kMaxLaterDelay = 60;
 // A turned picture asked for the same way this many draws in a row is turned once and kept.
 constexpr int kTurnedDrawsBeforeCopy = 3;
+// Pixels of turned copies a frame makes again for pictures whose size changed, beyond its first:
+// SDL's turned copy costs a few hundred instructions a pixel.
+constexpr long long kTurnedPixelsPerFrame = 1 << 14;
 
 int ClampRaster(int size) { return std::clamp(size, 1, kMaxRaster); }
 
@@ -381,7 +384,15 @@ public:
     void BeginFrame(int width, int height) override {
         ++frame_;
         rasterPixels_ = 0;
+        turnedPixels_ = 0;
         InstallFinished();
+        FitOutput(width, height);
+        EvictUnused();
+    }
+
+    void BeginOverlay(int width, int height) override { FitOutput(width, height); }
+
+    void FitOutput(int width, int height) {
         if (offscreen_ && (!surface_ || surface_->w != width || surface_->h != height)) ResizeOffscreen(width, height);
         if (!offscreen_ && renderer_) {
             int w = 0, h = 0;
@@ -389,7 +400,6 @@ public:
             width_ = w;
             height_ = h;
         }
-        EvictUnused();
     }
 
     void Clear(Color color) override {
@@ -640,9 +650,18 @@ private:
         int y = 0;
         int draws = 0;  // draws in a row asking for this copy
         pixman_image_t* image = nullptr;
+        // A size the kept copy is drawn scaled to (its turn unchanged), and the draws in a row at it.
+        int scaledWidth = 0;
+        int scaledHeight = 0;
+        int scaledDraws = 0;
         bool Same(const SDL_Rect& s, int w, int h, double a, bool m) const {
-            return src.x == s.x && src.y == s.y && src.w == s.w && src.h == s.h && width == w && height == h &&
-                   angle == a && mirrored == m;
+            return SameTurn(s, a, m) && width == w && height == h;
+        }
+        bool SameTurn(const SDL_Rect& s, double a, bool m) const {
+            // A turn computed afresh each frame from a moving camera differs in its last digits.
+            constexpr double kSameTurnDegrees = 1e-3;
+            return src.x == s.x && src.y == s.y && src.w == s.w && src.h == s.h && std::fabs(angle - a) < kSameTurnDegrees &&
+                   mirrored == m;
         }
     };
 
@@ -1378,7 +1397,7 @@ private:
         const float w = std::max(1.f, std::round(lengthU)), h = std::max(1.f, std::round(lengthV));
         SDL_FRect dst{std::round(centreX - w * 0.5f), std::round(centreY - h * 0.5f), w, h};
         Flush();
-        if (DrawTurnedCopy(entry, src, dst, angle, mirrored, ToSdl(quad.color))) return true;
+        if (DrawTurnedCopy(entry, *quad.texture, quad.silhouette, src, dst, angle, mirrored, ToSdl(quad.color))) return true;
         if (!Tex(entry)) return true;
         SetModulation(entry, ToSdl(quad.color));
         SDL_RenderCopyExF(renderer_, entry.texture, &src, &dst, angle, nullptr,
@@ -1386,31 +1405,45 @@ private:
         return true;
     }
 
-    // A turned picture that keeps its turn and size over a few frames (a rocket lying on
-    // its side) is turned once: SDL's own turned copy, made into a picture of its own over a clear
-    // background, holds the texels times their alpha, which is that copy premultiplied, and pixman
-    // blends it while it lasts. SDL's software renderer turns a whole new surface for every turned
-    // copy. A copy unlike the one before it (a spinning picture) is left to SDL. Untinted copies
-    // only (a fade is a mask). True when drawn.
-    bool DrawTurnedCopy(CachedTexture& entry, const SDL_Rect& src, const SDL_FRect& dst, double angle, bool mirrored,
-                        SDL_Color mod) {
+    // A turned picture that keeps its turn over a few frames (a rocket lying on its side) is turned
+    // once: SDL's own turned copy, made into a picture of its own over a clear background, holds the
+    // texels times their alpha, which is that copy premultiplied, and pixman blends it while it
+    // lasts. SDL's software renderer turns a whole new surface for every turned copy. While the
+    // picture's size changes (a camera zoom) the copy is drawn scaled (DrawTurnedScaled). A turn
+    // unlike the one before it (a spinning picture) is left to SDL. Untinted copies only (a fade is
+    // a mask). True when drawn.
+    bool DrawTurnedCopy(CachedTexture& entry, const Texture2D& source, bool silhouette, const SDL_Rect& src,
+                        const SDL_FRect& dst, double angle, bool mirrored, SDL_Color mod) {
         if (!compositor_ || plain_ || mod.r != 255 || mod.g != 255 || mod.b != 255) return false;
         const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
         TurnedCopy& turned = entry.turned;
-        if (!turned.Same(src, w, h, angle, mirrored)) {
-            if (turned.image) {
-                const std::size_t bytes = TurnedBytes(turned.image);
-                entry.bytes -= std::min(entry.bytes, bytes);
-                bytes_ -= std::min(bytes_, bytes);
-                pixman_image_unref(turned.image);
-            }
+        if (!turned.SameTurn(src, angle, mirrored)) {
+            DropTurnedCopy(entry);
             turned = TurnedCopy{src, w, h, angle, mirrored};
             turned.draws = 1;
-            return false;
+            if (!AdoptTurnedCopy(entry, source, silhouette)) return false;
         }
-        // A size or turn that changes every other frame (a picture growing) is not worth a copy.
-        if (!turned.image && ++turned.draws < kTurnedDrawsBeforeCopy) return false;
-        if (!turned.image && !MakeTurnedCopy(entry, turned, dst)) return false;
+        if (!turned.image) {
+            // A turn that changes every other frame is not worth a copy.
+            turned.width = w;
+            turned.height = h;
+            if (++turned.draws < kTurnedDrawsBeforeCopy || !MakeTurnedCopy(entry, turned, dst)) return false;
+        } else if (w != turned.width || h != turned.height) {
+            // A size that keeps changing is drawn from the copy scaled; one that holds, or strays by
+            // more than a quarter, gets a copy of its own, as far as the frame's share allows (while
+            // it is spent, the copy stretches up to half again).
+            const bool held = HeldScaledSize(turned, w, h);
+            const bool mayMake = turnedPixels_ == 0 || turnedPixels_ + static_cast<long long>(w) * h <= kTurnedPixelsPerFrame;
+            if ((!held && ScaledWithin(turned, w, h, 5, 4)) || (!mayMake && ScaledWithin(turned, w, h, 3, 2))) {
+                DrawTurnedScaled(turned, dst, mod.a);
+                return true;
+            }
+            DropTurnedCopy(entry);
+            turned.width = w;
+            turned.height = h;
+            turned.scaledDraws = 0;
+            if (!MakeTurnedCopy(entry, turned, dst)) return false;
+        }
         if (mod.a == 0) return true;
         pixman_image_t* mask = nullptr;
         if (mod.a != 255) {
@@ -1423,6 +1456,101 @@ private:
                                  pixman_image_get_width(turned.image), pixman_image_get_height(turned.image));
         if (mask) pixman_image_unref(mask);
         return true;
+    }
+
+    // A picture drawn whole from a raster of a new size (a camera zoom stepping its raster) takes
+    // over the turned copy of the same picture, at the same turn, that another of its rasters holds.
+    bool AdoptTurnedCopy(CachedTexture& entry, const Texture2D& source, bool silhouette) {
+        TurnedCopy& turned = entry.turned;
+        auto whole = [](const SDL_Rect& r, const CachedTexture& e) {
+            return r.x == 0 && r.y == 0 && r.w == e.width && r.h == e.height;
+        };
+        if (!whole(turned.src, entry)) return false;
+        const std::uint64_t id = source.id();
+        for (auto it = cache_.lower_bound(Key{id, 0, 0, false, 0, 0, 0, 0, 0, 0, 0});
+             it != cache_.end() && std::get<0>(it->first) == id; ++it) {
+            CachedTexture& other = it->second;
+            TurnedCopy& kept = other.turned;
+            if (&other == &entry || !kept.image || std::get<3>(it->first) != silhouette ||
+                other.version != source.version() || !whole(kept.src, other) ||
+                !kept.SameTurn(kept.src, turned.angle, turned.mirrored)) {
+                continue;
+            }
+            const std::size_t bytes = TurnedBytes(kept.image);
+            other.bytes -= std::min(other.bytes, bytes);
+            entry.bytes += bytes;
+            const SDL_Rect src = turned.src;
+            turned = std::exchange(kept, TurnedCopy{});
+            turned.src = src;
+            return true;
+        }
+        return false;
+    }
+
+    void DropTurnedCopy(CachedTexture& entry) {
+        pixman_image_t*& image = entry.turned.image;
+        if (!image) return;
+        const std::size_t bytes = TurnedBytes(image);
+        entry.bytes -= std::min(entry.bytes, bytes);
+        bytes_ -= std::min(bytes_, bytes);
+        pixman_image_unref(image);
+        image = nullptr;
+    }
+
+    // Counts the draws in a row at a size the kept copy is drawn scaled to; true once it has held
+    // for a few draws.
+    static bool HeldScaledSize(TurnedCopy& turned, int w, int h) {
+        if (turned.scaledWidth == w && turned.scaledHeight == h) return ++turned.scaledDraws >= kTurnedDrawsBeforeCopy;
+        turned.scaledWidth = w;
+        turned.scaledHeight = h;
+        turned.scaledDraws = 1;
+        return false;
+    }
+
+    // True when w x h is within num/den of the kept copy's size either way.
+    static bool ScaledWithin(const TurnedCopy& turned, int w, int h, int num, int den) {
+        return w * den <= turned.width * num && w * num >= turned.width * den && h * den <= turned.height * num &&
+               h * num >= turned.height * den;
+    }
+
+    // The kept copy drawn scaled to a size near its own, as a picture whose size is animating (a
+    // camera zoom) is drawn from a raster of a nearby size: SDL would turn a whole new surface for
+    // every frame of it.
+    void DrawTurnedScaled(const TurnedCopy& turned, const SDL_FRect& dst, Uint8 alpha) {
+        const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+        if (alpha == 0) return;
+        // The turned rectangle's bounds at either size give the scale along the screen's axes.
+        const double radians = turned.angle * 3.14159265358979323846 / 180.0;
+        const double cosine = std::fabs(std::cos(radians)), sine = std::fabs(std::sin(radians));
+        const double scaleX = (cosine * w + sine * h) / (cosine * turned.width + sine * turned.height);
+        const double scaleY = (sine * w + cosine * h) / (sine * turned.width + cosine * turned.height);
+        const int imageW = pixman_image_get_width(turned.image), imageH = pixman_image_get_height(turned.image);
+        // The picture's centre in the copy and on the screen.
+        const double imageX = turned.width * 0.5 - turned.x, imageY = turned.height * 0.5 - turned.y;
+        const double screenX = dst.x + w * 0.5, screenY = dst.y + h * 0.5;
+        const int left = static_cast<int>(std::floor(screenX - imageX * scaleX));
+        const int top = static_cast<int>(std::floor(screenY - imageY * scaleY));
+        const int right = static_cast<int>(std::ceil(screenX + (imageW - imageX) * scaleX));
+        const int bottom = static_cast<int>(std::ceil(screenY + (imageH - imageY) * scaleY));
+        // Destination pixel (i, j) of the rectangle samples the copy at its centre mapped back.
+        pixman_transform_t transform;
+        pixman_transform_init_identity(&transform);
+        transform.matrix[0][0] = pixman_double_to_fixed(1.0 / scaleX);
+        transform.matrix[1][1] = pixman_double_to_fixed(1.0 / scaleY);
+        transform.matrix[0][2] = pixman_double_to_fixed(imageX + (left - screenX) / scaleX);
+        transform.matrix[1][2] = pixman_double_to_fixed(imageY + (top - screenY) / scaleY);
+        pixman_image_t* mask = nullptr;
+        if (alpha != 255) {
+            const pixman_color_t color{0, 0, 0, static_cast<std::uint16_t>(alpha * 257)};
+            mask = pixman_image_create_solid_fill(&color);
+        }
+        SDL_RenderFlush(renderer_);
+        pixman_image_set_transform(turned.image, &transform);
+        pixman_image_set_filter(turned.image, PIXMAN_FILTER_NEAREST, nullptr, 0);
+        pixman_image_composite32(PIXMAN_OP_OVER, turned.image, mask, compositor_, 0, 0, 0, 0, left, top, right - left,
+                                 bottom - top);
+        pixman_image_set_transform(turned.image, nullptr);
+        if (mask) pixman_image_unref(mask);
     }
 
     static std::size_t TurnedBytes(pixman_image_t* image) {
@@ -1469,6 +1597,7 @@ private:
         turned.image = image;
         turned.x = left;
         turned.y = top;
+        turnedPixels_ += static_cast<long long>(width) * height;
         const std::size_t bytes = TurnedBytes(image);
         entry.bytes += bytes;
         bytes_ += bytes;
@@ -1650,6 +1779,7 @@ private:
     std::size_t bytes_ = 0;
     long long made_ = 0;
     long long rasterPixels_ = 0;  // made this frame (see kRasterPixelsPerFrame)
+    long long turnedPixels_ = 0;  // of turned copies made this frame (see kTurnedPixelsPerFrame)
     bool standIn_ = false;        // the last TextureFor answered with a raster of another size
     std::vector<Pending> pending_;
     // Rasters being made for pictures that show nothing yet (see DeferredUnseen).

@@ -157,7 +157,7 @@ void AdsOverlay::RunFrame() {
     }
     if (!ad.visible && !network->isBannerVisible()) return;
     RenderDevice& device = FrameRenderer::device();
-    device.BeginFrame(Screen::width(), Screen::height());
+    device.BeginOverlay(Screen::width(), Screen::height());
     if (network->isBannerVisible()) DrawBanner(device, *network);
     if (ad.visible) DrawFullscreen(device, *fullscreenOwner, ad);
     device.EndFrame();

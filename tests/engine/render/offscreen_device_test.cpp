@@ -139,15 +139,18 @@ TEST(OffscreenDevice, VectorArtIsRasterizedAtTheDrawnSizeOnce) {
     ExpectNear(flipped.At(24, 24), Color32(232, 70, 60, 255), 2, "mirrored centre");
 }
 
+// One frame of a 256 px square output with `texture` drawn `size` px large at its corner.
+void DrawSquareFrame(RenderDevice& device, const Texture2D& texture, int size) {
+    device.BeginFrame(kSize * 4, kSize * 4);
+    device.Clear(Color::black());
+    device.DrawQuad(Quad(texture, 0.f, 0.f, static_cast<float>(size), static_cast<float>(size)));
+    device.EndFrame();
+}
+
 TEST(OffscreenDevice, AGrowingSpriteUsesSteppedRastersUntilItSettles) {
     auto disc = Disc();
     auto device = CreateOffscreenRenderDevice(kSize * 4, kSize * 4);
-    auto frame = [&](int size) {
-        device->BeginFrame(kSize * 4, kSize * 4);
-        device->Clear(Color::black());
-        device->DrawQuad(Quad(*disc, 0.f, 0.f, static_cast<float>(size), static_cast<float>(size)));
-        device->EndFrame();
-    };
+    auto frame = [&](int size) { DrawSquareFrame(*device, *disc, size); };
     // 100 .. 129 px over frames 1 to 30: 100 exactly; a new size on the frame after a new size is
     // changing, so from 101 on the sprite is drawn from the 100 px raster while that is magnified
     // by at most a quarter (steps 108 and 118 of eight per doubling); the 128 px step (for 118-128,
@@ -163,6 +166,30 @@ TEST(OffscreenDevice, AGrowingSpriteUsesSteppedRastersUntilItSettles) {
     EXPECT_EQ(device->rastersMade(), 3);
     for (int i = 0; i < 10; ++i) frame(129);
     EXPECT_EQ(device->rastersMade(), 3);
+}
+
+// An overlay's pass over a frame (the ad banner) is no frame of its own: a raster on a worker is
+// due as many frames later with it as without it, and it keeps nothing from being released.
+TEST(OffscreenDevice, AnOverlayPassDoesNotCountAsAFrame) {
+    for (const bool overlay : {false, true}) {
+        SCOPED_TRACE(overlay ? "with an overlay pass" : "without");
+        auto disc = Disc();
+        auto banner = Solid(Color32{40, 90, 200, 255});
+        auto device = CreateOffscreenRenderDevice(kSize * 4, kSize * 4);
+        auto frame = [&](int size) {
+            DrawSquareFrame(*device, *disc, size);
+            if (!overlay) return;
+            device->BeginOverlay(kSize * 4, kSize * 4);
+            device->DrawQuad(Quad(*banner, 0.f, 200.f, 256.f, 56.f));
+            device->EndFrame();
+        };
+        // As in the growing sprite above: the settled 129 px raster is in place on frame 52.
+        for (int i = 0; i < 30; ++i) frame(100 + i);
+        for (int i = 0; i < 21; ++i) frame(129);
+        const long long before = device->rastersMade();
+        frame(129);
+        EXPECT_EQ(device->rastersMade(), before + 1);
+    }
 }
 
 // While its size animates, a picture is drawn scaled from a raster of another size; the

@@ -3,9 +3,11 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -265,5 +267,36 @@ TEST(SvgRaster, BandsMakeThePictureDrawnWhole) {
         }
         SDL_FreeSurface(whole);
         SDL_FreeSurface(bands);
+    }
+}
+
+// Asked for a size of the art's own shape, the raster is that size: the rasterizer's float
+// rounding would make some of them a pixel wider or taller, and every draw of such a raster is
+// stretched by that pixel.
+TEST(SvgRaster, ASizeOfTheArtsOwnShapeComesOutAtThatSize) {
+    struct Art {
+        int width, height;  // the file's own size
+    };
+    for (const Art art : {Art{160, 90}, Art{100, 100}, Art{300, 200}, Art{64, 48}, Art{250, 40}}) {
+        const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(art.width) +
+                                "' height='" + std::to_string(art.height) + "' viewBox='0 0 " + std::to_string(art.width) +
+                                " " + std::to_string(art.height) + "'><rect width='" + std::to_string(art.width) +
+                                "' height='" + std::to_string(art.height) + "' fill='#3050FF'/></svg>";
+        int off = 0;
+        for (int width = 8; width <= 480; ++width) {
+            // The height of the art's shape at this width, where it comes out whole.
+            const double exact = static_cast<double>(width) * art.height / art.width;
+            const int height = static_cast<int>(std::lround(exact));
+            if (height < 1 || std::fabs(exact - height) > 1e-9) continue;
+            SDL_Surface* surface = engine::RasterizeSvg(svg, width, height);
+            ASSERT_TRUE(surface);
+            if (surface->w != width || surface->h != height) {
+                ++off;
+                ADD_FAILURE() << art.width << "x" << art.height << " art asked for " << width << "x" << height
+                              << " came out " << surface->w << "x" << surface->h;
+            }
+            SDL_FreeSurface(surface);
+        }
+        EXPECT_EQ(off, 0);
     }
 }

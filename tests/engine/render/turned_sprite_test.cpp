@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/platform/screen.hpp"
+#include "engine/render/sprite_library.hpp"
 #include "engine/testing/harness.hpp"
 #include "render_test_support.hpp"
 
@@ -144,6 +145,79 @@ TEST(TurnedSprite, ALaterFrameDrawnFromTheKeptTurnMatchesTheFirst) {
         const Vector3 at = camera.WorldToScreenPoint(r.transform().TransformPoint({-0.3f, -0.3f, 0.f}));
         EXPECT_EQ(render_test::ReadFrame().At(static_cast<int>(at.x), static_cast<int>(at.y)), kRed) << angle;
     }
+}
+
+// The same quadrants as vector art, whose rasters step while it grows.
+std::shared_ptr<engine::Sprite> VectorQuadrantSprite() {
+    return engine::SpriteLibrary::FromSvgText(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
+        R"(<rect x="0" y="0" width="50" height="50" fill="#FFFFFF"/><rect x="50" y="0" width="50" height="50" fill="#0000FF"/>)"
+        R"(<rect x="0" y="50" width="50" height="50" fill="#FF0000"/><rect x="50" y="50" width="50" height="50" fill="#00FF00"/>)"
+        R"(</svg>)",
+        "vector quadrants");
+}
+
+// While a turned picture grows (a camera zoom) it is drawn from its kept turn scaled, in place:
+// each quarter lands where the transform puts it, edges included, across a new copy made when it
+// has grown by a quarter and across new rasters of vector art. Once its size holds, the frame is
+// the one SDL draws at that size directly.
+TEST(TurnedSprite, AGrowingTurnIsDrawnFromItsKeptCopyInPlaceAndExactOnceItHolds) {
+    struct Probe {
+        Vector2 at;  // the sprite's own units (1 x 1 around its centre)
+        Color32 expected;
+    };
+    const std::vector<Probe> probes = {
+        {{-0.3f, -0.3f}, kRed},   {{0.3f, -0.3f}, kGreen},   {{0.3f, 0.3f}, kBlue},    {{-0.3f, 0.3f}, kWhite},
+        {{-0.46f, -0.2f}, kRed},  {{0.2f, -0.46f}, kGreen},  {{0.46f, 0.2f}, kBlue},   {{-0.2f, 0.46f}, kWhite},
+        {{-0.54f, 0.f}, kBackground}, {{0.f, -0.54f}, kBackground}, {{0.54f, 0.1f}, kBackground}, {{0.1f, 0.54f}, kBackground},
+    };
+    const Vector3 position{0.13f, -0.07f, 0.f};
+    constexpr float kAngle = 25.f;
+    // Grows by 3 % a frame for `frames` frames, then holds for four.
+    auto grow = [&](const std::shared_ptr<engine::Sprite>& sprite, int frames, float& scale) {
+        engine::testing::Harness h;
+        engine::Screen::SetSize(400, 400);
+        engine::Camera& camera = render_test::MakeCamera(2.f, engine::Color::black());
+        auto& r = render_test::MakeSprite("quadrants", sprite, position);
+        r.transform().SetLocalEulerAngles({0, 0, kAngle});
+        for (int i = 0; i < 3; ++i) h.Step();
+        for (int frame = 1; frame <= frames; ++frame) {
+            scale *= 1.03f;
+            r.transform().SetLocalScale({scale, scale, 1});
+            h.Step();
+            const Frame f = render_test::ReadFrame();
+            for (const Probe& p : probes) {
+                const Vector3 at = camera.WorldToScreenPoint(r.transform().TransformPoint({p.at.x, p.at.y, 0.f}));
+                EXPECT_EQ(f.At(static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y))), p.expected)
+                    << "growing frame " << frame << ", texture point " << p.at.x << "," << p.at.y;
+            }
+        }
+        for (int i = 0; i < 4; ++i) h.Step();
+        return render_test::ReadFrame();
+    };
+    {
+        SCOPED_TRACE("vector art");
+        float scale = 1.f;
+        grow(VectorQuadrantSprite(), 20, scale);
+    }
+    float scale = 1.f;
+    const Frame held = grow(QuadrantSprite(), 12, scale);
+    // A picture of its own, so that nothing kept for the first one is drawn.
+    engine::testing::Harness h;
+    engine::Screen::SetSize(400, 400);
+    render_test::MakeCamera(2.f, engine::Color::black());
+    auto& r = render_test::MakeSprite("quadrants", QuadrantSprite(), position);
+    r.transform().SetLocalEulerAngles({0, 0, kAngle});
+    r.transform().SetLocalScale({scale, scale, 1});
+    h.Step();
+    const Frame direct = render_test::ReadFrame();
+    ASSERT_EQ(direct.pixels.size(), held.pixels.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < direct.pixels.size(); ++i) {
+        const Color32 a = direct.pixels[i], b = held.pixels[i];
+        worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    }
+    EXPECT_LE(worst, 2);
 }
 
 TEST(TurnedSprite, TintAndOpacityReachTheTurnedCopy) {
