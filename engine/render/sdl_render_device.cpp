@@ -1,9 +1,13 @@
 #include "engine/render/sdl_render_device.hpp"
 
 #include <SDL.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <pixman.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -384,6 +388,7 @@ public:
     void BeginFrame(int width, int height) override {
         ++frame_;
         rasterPixels_ = 0;
+        laterPixels_ = 0;
         turnedPixels_ = 0;
         InstallFinished();
         FitOutput(width, height);
@@ -813,12 +818,24 @@ private:
             const bool changing = Changing(source.id());
             const bool large = pixels > kRasterPixelsPerFrame;
             const bool over = OverFrameBudget(pixels) || large;
-            CachedTexture* other = changing || over ? StandIn(key, source.version()) : nullptr;
-            // A settled picture larger than a frame's share is rasterized on a worker meanwhile.
-            if (other && large && !changing) RasterizeLater(key, source, pixels);
-            // Magnified by more than a quarter it would blur: made now, unless the frame's share is spent.
-            if (other && !over &&
-                (other->width * 5 < std::get<1>(key) * 4 || other->height * 5 < std::get<2>(key) * 4)) {
+            const bool sizable = pixels > kRasterPixelsPerFrame / 16;
+            CachedTexture* other = changing || over || sizable ? StandIn(key, source.version()) : nullptr;
+            auto magnified = [&](int num, int den) {
+                return other->width * num < std::get<1>(key) * den || other->height * num < std::get<2>(key) * den;
+            };
+            // While the other size stands in, a raster is made on a worker (small ones a share of
+            // pixels a frame): a settled picture larger than a frame's share; one of more than a
+            // sixteenth of it unless the other size is magnified by more than half again; the next
+            // step of a changing size magnified by more than a quarter (it would blur), which
+            // stretches a little further meanwhile.
+            const bool later =
+                other && (changing ? magnified(5, 4) && !magnified(3, 2) && !OverWorkerShare(pixels)
+                                   : large || (sizable && !magnified(3, 2) && !OverWorkerShare(pixels)));
+            if (later) {
+                if (!large) laterPixels_ += pixels;
+                RasterizeLater(key, source, pixels);
+            } else if (other && !over && (!changing || magnified(5, 4))) {
+                // Otherwise it is made now, unless the frame's share is spent.
                 other = nullptr;
             }
             NoteNewSize(source.id(), std::get<1>(key), std::get<2>(key));
@@ -989,6 +1006,12 @@ private:
             lastEntry_ = nullptr;
             it = pending_.erase(it);
         }
+    }
+
+    // True when handing `pixels` more to the workers would pass this frame's share for them (the
+    // frame's first is always handed on).
+    bool OverWorkerShare(long long pixels) const {
+        return laterPixels_ > 0 && laterPixels_ + pixels > kWorkerPixelsPerFrame;
     }
 
     // True when making `pixels` more would pass this frame's share (the frame's first one is always
@@ -1275,9 +1298,17 @@ private:
             columns_[static_cast<std::size_t>(x - left)] =
                 std::clamp(src.x + static_cast<int>((2 * i + 1) * src.w / (2 * w)), 0, texW - 1);
         }
-        // The tint's colour times its alpha, per channel, out of 255 * 255.
+        // Each channel of a texel times the tint, for every value: the alpha times the tint's, the
+        // colours times the tint's colour and alpha (out of 255 * 255), rounded.
         const std::uint32_t tr = std::uint32_t{mod.r} * mod.a, tg = std::uint32_t{mod.g} * mod.a,
                             tb = std::uint32_t{mod.b} * mod.a, ta = mod.a;
+        std::array<std::uint32_t, 256> alphaOf, redOf, greenOf, blueOf;
+        for (std::uint32_t v = 0; v < 256; ++v) {
+            alphaOf[v] = (v * ta + 127) / 255;
+            redOf[v] = (v * tr + 32512) / 65025 << 16;
+            greenOf[v] = (v * tg + 32512) / 65025 << 8;
+            blueOf[v] = (v * tb + 32512) / 65025;
+        }
         auto* out = static_cast<std::uint8_t*>(surface_->pixels);
         for (int y = top; y < bottom; ++y) {
             const long long j = y - u.top;
@@ -1286,20 +1317,33 @@ private:
             auto* dst = reinterpret_cast<std::uint32_t*>(out + static_cast<std::size_t>(y) * surface_->pitch);
             for (int x = left; x < right; ++x) {
                 const std::uint32_t p = in[columns_[static_cast<std::size_t>(x - left)]];
-                const std::uint32_t a = ((p >> 24) * ta + 127) / 255;
+                const std::uint32_t a = alphaOf[p >> 24];
                 if (a == 0) continue;
-                const std::uint32_t r = (((p >> 16) & 0xFF) * tr + 32512) / 65025;
-                const std::uint32_t g = (((p >> 8) & 0xFF) * tg + 32512) / 65025;
-                const std::uint32_t b = ((p & 0xFF) * tb + 32512) / 65025;
-                const std::uint32_t d = dst[x];
-                const std::uint32_t keep = 255 - a;
-                auto over = [keep](std::uint32_t top, std::uint32_t under) {
-                    return std::min<std::uint32_t>(255, top + (under * keep + 127) / 255);
-                };
-                dst[x] = (over(a, d >> 24) << 24) | (over(r, (d >> 16) & 0xFF) << 16) | (over(g, (d >> 8) & 0xFF) << 8) |
-                         over(b, d & 0xFF);
+                const std::uint32_t over = a << 24 | redOf[(p >> 16) & 0xFF] | greenOf[(p >> 8) & 0xFF] | blueOf[p & 0xFF];
+                dst[x] = a == 255 ? over : OverKept(over, dst[x], 255 - a);
             }
         }
+    }
+
+    // `over` plus each channel of `under` times keep / 255 (rounded down from half a level under),
+    // at most 255.
+    static std::uint32_t OverKept(std::uint32_t over, std::uint32_t under, std::uint32_t keep) {
+#if defined(__SSE2__)
+        // Four channels at once in 16 bits: x / 255 is (x * 0x8081) >> 23 for every x under 65536.
+        const __m128i zero = _mm_setzero_si128();
+        __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(under)), zero);
+        d = _mm_add_epi16(_mm_mullo_epi16(d, _mm_set1_epi16(static_cast<short>(keep))), _mm_set1_epi16(127));
+        d = _mm_srli_epi16(_mm_mulhi_epu16(d, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+        d = _mm_add_epi16(d, _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(over)), zero));
+        return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(d, d)));
+#else
+        std::uint32_t result = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const std::uint32_t top = (over >> shift) & 0xFF, below = (under >> shift) & 0xFF;
+            result |= std::min<std::uint32_t>(255, top + (below * keep + 127) / 255) << shift;
+        }
+        return result;
+#endif
     }
 
     // The entry's raster with premultiplied alpha, as pixman blends it.
@@ -1780,6 +1824,7 @@ private:
     long long made_ = 0;
     long long rasterPixels_ = 0;  // made this frame (see kRasterPixelsPerFrame)
     long long turnedPixels_ = 0;  // of turned copies made this frame (see kTurnedPixelsPerFrame)
+    long long laterPixels_ = 0;   // of small rasters handed to the workers this frame (OverWorkerShare)
     bool standIn_ = false;        // the last TextureFor answered with a raster of another size
     std::vector<Pending> pending_;
     // Rasters being made for pictures that show nothing yet (see DeferredUnseen).

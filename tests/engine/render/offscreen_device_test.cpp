@@ -154,8 +154,16 @@ TEST(OffscreenDevice, AGrowingSpriteUsesSteppedRastersUntilItSettles) {
     // 100 .. 129 px over frames 1 to 30: 100 exactly; a new size on the frame after a new size is
     // changing, so from 101 on the sprite is drawn from the 100 px raster while that is magnified
     // by at most a quarter (steps 108 and 118 of eight per doubling); the 128 px step (for 118-128,
-    // frame 19) would magnify it more, so that one is made; 140 (129, frame 30) is drawn from 128.
-    for (int i = 0; i < 30; ++i) frame(100 + i);
+    // frame 19) would magnify it more, so that one is made on a worker, in place on frame 21 (the
+    // frames between stretch the 100 px raster a little further); 140 (129, frame 30) is drawn
+    // from 128.
+    std::vector<long long> made;
+    for (int i = 0; i < 30; ++i) {
+        frame(100 + i);
+        made.push_back(device->rastersMade());
+    }
+    EXPECT_EQ(made[19], 1) << "frame 20";
+    EXPECT_EQ(made[20], 2) << "frame 21";
     EXPECT_EQ(device->rastersMade(), 2);
     // Held at 129 px: drawn from the 128 px step while two of the new sizes lie within the last 30
     // frames; on frame 50 only frame 30's does, and the sprite settles at exactly 129 px, a raster
