@@ -55,6 +55,9 @@ constexpr long long kWorkerPixelsPerFrame = 1 << 14;
 constexpr long long kWorkerStartFrames = 1;
 constexpr long long kMaxRasterDelay = 60;
 constexpr long long kInstallPixelsPerFrame = 1 << 20;
+// A small raster of a settled size, made on a worker while another size stands in, is due no
+// sooner than this many frames later.
+constexpr long long kSettledRasterDelay = 3;
 // The rate per pool thread a scene not shown yet gets its rasters at (FinishPrepareLater), all of
 // them queued at once, so the frames on the way (which draw little: the screen is covered) seldom
 // wait for one; a window's frames take each raster as soon as it is made.
@@ -831,9 +834,12 @@ private:
             const bool later =
                 other && (changing ? magnified(5, 4) && !magnified(3, 2) && !OverWorkerShare(pixels)
                                    : large || (sizable && !magnified(3, 2) && !OverWorkerShare(pixels)));
-            if (later) {
-                if (!large) laterPixels_ += pixels;
+            if (later && large) {
                 RasterizeLater(key, source, pixels);
+            } else if (later) {
+                // A settled size is in no hurry; a zoom's next step is wanted soon.
+                laterPixels_ += pixels;
+                RasterizeBehind(key, source, pixels, changing ? 1 : kSettledRasterDelay);
             } else if (other && !over && (!changing || magnified(5, 4))) {
                 // Otherwise it is made now, unless the frame's share is spent.
                 other = nullptr;
@@ -959,12 +965,24 @@ private:
     // pool takes for it and every raster still on its way before it (many asked for at once).
     void RasterizeLater(const Key& key, const Texture2D& source, long long pixels,
                         long long pixelsPerFrame = kWorkerPixelsPerFrame, bool queued = false) {
+        RasterizeLater(key, source, pixels, pixelsPerFrame, queued, false, 1);
+    }
+
+    // A raster a picture's other size stands in for meanwhile: due after every raster still on
+    // its way before it as if one worker made them all, and not before `minFrames`, so that a
+    // headless frame seldom waits for it.
+    void RasterizeBehind(const Key& key, const Texture2D& source, long long pixels, long long minFrames) {
+        RasterizeLater(key, source, pixels, kWorkerPixelsPerFrame, false, true, minFrames);
+    }
+
+    void RasterizeLater(const Key& key, const Texture2D& source, long long pixels, long long pixelsPerFrame,
+                        bool queued, bool behind, long long minFrames) {
         long long work = pixels;
         for (const Pending& p : pending_) {
             if (p.key == key) return;
-            if (queued) work += static_cast<long long>(std::get<1>(p.key)) * std::get<2>(p.key);
+            if (queued || behind) work += static_cast<long long>(std::get<1>(p.key)) * std::get<2>(p.key);
         }
-        long long frames = kWorkerStartFrames + work / pixelsPerFrame;
+        long long frames = std::max(minFrames, kWorkerStartFrames + work / pixelsPerFrame);
         if (queued) {
             // The pool's threads share the queue; one large picture is drawn in bands, on about
             // twice a thread's share a frame.

@@ -176,6 +176,39 @@ TEST(OffscreenDevice, AGrowingSpriteUsesSteppedRastersUntilItSettles) {
     EXPECT_EQ(device->rastersMade(), 3);
 }
 
+// A settled picture that takes a new size is drawn from the size it has while a worker makes the
+// new one; a jump it would blur at (past half again) is made at once. Either way it ends at its
+// own size, as the plain path draws it.
+TEST(OffscreenDevice, ASettledPictureAtANewSizeIsDrawnFromItsOldOneUntilItsRasterIsMade) {
+    struct JumpCase {
+        const char* what;
+        int to;               // px, from 60
+        int madeOnJumpFrame;  // rasters made by the frame of the jump
+    };
+    const std::vector<JumpCase> cases = {
+        {"by a third: on a worker", 80, 1},
+        {"shrinking by a third: on a worker", 40, 1},
+        {"doubling: at once", 120, 2},
+    };
+    for (const JumpCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto disc = Disc();
+        auto device = CreateOffscreenRenderDevice(kSize * 4, kSize * 4);
+        for (int i = 0; i < 40; ++i) DrawSquareFrame(*device, *disc, 60);
+        ASSERT_EQ(device->rastersMade(), 1);
+        DrawSquareFrame(*device, *disc, c.to);
+        EXPECT_EQ(device->rastersMade(), c.madeOnJumpFrame);
+        for (int i = 0; i < 40; ++i) DrawSquareFrame(*device, *disc, c.to);
+        Picture settled, plain;
+        ASSERT_TRUE(device->ReadPixels(settled.pixels, settled.width, settled.height));
+        auto reference = CreateOffscreenRenderDevice(kSize * 4, kSize * 4, OffscreenPath::Plain);
+        DrawSquareFrame(*reference, *disc, c.to);
+        ASSERT_TRUE(reference->ReadPixels(plain.pixels, plain.width, plain.height));
+        const auto d = engine::testing::ComparePictures(settled.pixels, plain.pixels, kSize * 4, kSize * 4);
+        EXPECT_TRUE(d.Matches()) << d.Describe();
+    }
+}
+
 // An overlay's pass over a frame (the ad banner) is no frame of its own: a raster on a worker is
 // due as many frames later with it as without it, and it keeps nothing from being released.
 TEST(OffscreenDevice, AnOverlayPassDoesNotCountAsAFrame) {
