@@ -1268,11 +1268,7 @@ private:
             BlendTinted(entry, src, u, mod);
             return true;
         }
-        pixman_image_t* mask = nullptr;
-        if (mod.a != 255) {
-            const pixman_color_t alpha{0, 0, 0, static_cast<std::uint16_t>(mod.a * 257)};
-            mask = pixman_image_create_solid_fill(&alpha);
-        }
+        pixman_image_t* mask = AlphaMask(mod.a);
         SDL_RenderFlush(renderer_);
         const bool scaled = src.w != u.width() || src.h != u.height();
         if (scaled) {
@@ -1316,17 +1312,7 @@ private:
             columns_[static_cast<std::size_t>(x - left)] =
                 std::clamp(src.x + static_cast<int>((2 * i + 1) * src.w / (2 * w)), 0, texW - 1);
         }
-        // Each channel of a texel times the tint, for every value: the alpha times the tint's, the
-        // colours times the tint's colour and alpha (out of 255 * 255), rounded.
-        const std::uint32_t tr = std::uint32_t{mod.r} * mod.a, tg = std::uint32_t{mod.g} * mod.a,
-                            tb = std::uint32_t{mod.b} * mod.a, ta = mod.a;
-        std::array<std::uint32_t, 256> alphaOf, redOf, greenOf, blueOf;
-        for (std::uint32_t v = 0; v < 256; ++v) {
-            alphaOf[v] = (v * ta + 127) / 255;
-            redOf[v] = (v * tr + 32512) / 65025 << 16;
-            greenOf[v] = (v * tg + 32512) / 65025 << 8;
-            blueOf[v] = (v * tb + 32512) / 65025;
-        }
+        const TintProducts tint(mod, static_cast<long long>(right - left) * (bottom - top));
         auto* out = static_cast<std::uint8_t*>(surface_->pixels);
         for (int y = top; y < bottom; ++y) {
             const long long j = y - u.top;
@@ -1335,13 +1321,44 @@ private:
             auto* dst = reinterpret_cast<std::uint32_t*>(out + static_cast<std::size_t>(y) * surface_->pitch);
             for (int x = left; x < right; ++x) {
                 const std::uint32_t p = in[columns_[static_cast<std::size_t>(x - left)]];
-                const std::uint32_t a = alphaOf[p >> 24];
+                const std::uint32_t a = tint.Alpha(p >> 24);
                 if (a == 0) continue;
-                const std::uint32_t over = a << 24 | redOf[(p >> 16) & 0xFF] | greenOf[(p >> 8) & 0xFF] | blueOf[p & 0xFF];
+                const std::uint32_t over = a << 24 | tint.Colours(p);
                 dst[x] = a == 255 ? over : OverKept(over, dst[x], 255 - a);
             }
         }
     }
+
+    // A texel times a tint: its alpha times the tint's, its colours times the tint's colour and
+    // alpha (out of 255 * 255), rounded. A draw of many pixels looks the products up in tables it
+    // makes once; a small one (a spark) works them out.
+    struct TintProducts {
+        static constexpr long long kTabulatedPixels = 512;
+        std::uint32_t tr, tg, tb, ta;
+        bool tabulated;
+        std::array<std::uint32_t, 256> alphaOf, redOf, greenOf, blueOf;
+
+        TintProducts(SDL_Color mod, long long pixels)
+            : tr(std::uint32_t{mod.r} * mod.a), tg(std::uint32_t{mod.g} * mod.a), tb(std::uint32_t{mod.b} * mod.a),
+              ta(mod.a), tabulated(pixels >= kTabulatedPixels) {
+            if (!tabulated) return;
+            for (std::uint32_t v = 0; v < 256; ++v) {
+                alphaOf[v] = Of(v, ta);
+                redOf[v] = Colour(v, tr) << 16;
+                greenOf[v] = Colour(v, tg) << 8;
+                blueOf[v] = Colour(v, tb);
+            }
+        }
+        static std::uint32_t Of(std::uint32_t v, std::uint32_t t) { return (v * t + 127) / 255; }
+        static std::uint32_t Colour(std::uint32_t v, std::uint32_t t) { return (v * t + 32512) / 65025; }
+        std::uint32_t Alpha(std::uint32_t v) const { return tabulated ? alphaOf[v] : Of(v, ta); }
+        // The colour channels of `texel`, in place.
+        std::uint32_t Colours(std::uint32_t texel) const {
+            const std::uint32_t r = (texel >> 16) & 0xFF, g = (texel >> 8) & 0xFF, b = texel & 0xFF;
+            if (tabulated) return redOf[r] | greenOf[g] | blueOf[b];
+            return Colour(r, tr) << 16 | Colour(g, tg) << 8 | Colour(b, tb);
+        }
+    };
 
     // `over` plus each channel of `under` times keep / 255 (rounded down from half a level under),
     // at most 255.
@@ -1507,11 +1524,7 @@ private:
             if (!MakeTurnedCopy(entry, turned, dst)) return false;
         }
         if (mod.a == 0) return true;
-        pixman_image_t* mask = nullptr;
-        if (mod.a != 255) {
-            const pixman_color_t alpha{0, 0, 0, static_cast<std::uint16_t>(mod.a * 257)};
-            mask = pixman_image_create_solid_fill(&alpha);
-        }
+        pixman_image_t* mask = AlphaMask(mod.a);
         SDL_RenderFlush(renderer_);
         pixman_image_composite32(PIXMAN_OP_OVER, turned.image, mask, compositor_, 0, 0, 0, 0,
                                  static_cast<int>(dst.x) + turned.x, static_cast<int>(dst.y) + turned.y,
@@ -1601,11 +1614,7 @@ private:
         transform.matrix[1][1] = pixman_double_to_fixed(1.0 / scaleY);
         transform.matrix[0][2] = pixman_double_to_fixed(imageX + (left - screenX) / scaleX);
         transform.matrix[1][2] = pixman_double_to_fixed(imageY + (top - screenY) / scaleY);
-        pixman_image_t* mask = nullptr;
-        if (alpha != 255) {
-            const pixman_color_t color{0, 0, 0, static_cast<std::uint16_t>(alpha * 257)};
-            mask = pixman_image_create_solid_fill(&color);
-        }
+        pixman_image_t* mask = AlphaMask(alpha);
         SDL_RenderFlush(renderer_);
         pixman_image_set_transform(turned.image, &transform);
         pixman_image_set_filter(turned.image, PIXMAN_FILTER_NEAREST, nullptr, 0);
@@ -1613,6 +1622,13 @@ private:
                                  bottom - top);
         pixman_image_set_transform(turned.image, nullptr);
         if (mask) pixman_image_unref(mask);
+    }
+
+    // The mask a draw at `alpha` is blended through; null when opaque. The caller unrefs it.
+    static pixman_image_t* AlphaMask(Uint8 alpha) {
+        if (alpha == 255) return nullptr;
+        const pixman_color_t color{0, 0, 0, static_cast<std::uint16_t>(alpha * 257)};
+        return pixman_image_create_solid_fill(&color);
     }
 
     static std::size_t TurnedBytes(pixman_image_t* image) {

@@ -250,13 +250,17 @@ TEST(OffscreenDevice, ASteppedRasterDrawnScaledMatchesThePlainPath) {
         {"tinted", Color(0.9f, 0.6f, 0.3f, 1.f), 190},
         {"tinted and faded", Color(0.8f, 0.85f, 0.9f, 0.3f), 70},
     };
+    // A spark-sized disc as well as a large one (a tinted draw of few pixels works its products out).
+    for (const int base : {100, 16})
     for (const TintCase& c : cases) {
+        SCOPED_TRACE(base);
         auto fast = CreateOffscreenRenderDevice(kScreen, kScreen);
         auto plain = CreateOffscreenRenderDevice(kScreen, kScreen, OffscreenPath::Plain);
         Picture a, b;
         for (int i = 0; i < 6; ++i) {
-            // 100 .. 105 px: from the second size on, drawn scaled from the 100 px raster.
-            const QuadDraw quad = Quad(*disc, 7.f, 9.f, 100.f + i, 100.f + i, c.color);
+            // base .. base + 5 px: from the second size on, drawn scaled from the first raster.
+            const float size = static_cast<float>(base + i);
+            const QuadDraw quad = Quad(*disc, 7.f, 9.f, size, size, c.color);
             for (auto* device : {fast.get(), plain.get()}) {
                 device->BeginFrame(kScreen, kScreen);
                 device->Clear(Color(0.1f, 0.2f, 0.3f, 1.f));
@@ -270,8 +274,9 @@ TEST(OffscreenDevice, ASteppedRasterDrawnScaledMatchesThePlainPath) {
         EXPECT_TRUE(d.Matches()) << c.name << ": " << d.Describe();
         EXPECT_EQ(d.offEdge, 0) << c.name << ": " << d.Describe();
         // The disc's middle matches the plain path closely, not just within the edge tolerance.
-        const Color32 inside = a.At(7 + 52, 9 + 52);
-        ExpectNear(inside, b.At(7 + 52, 9 + 52), 2, std::string(c.name) + " middle");
+        const int middle = base / 2 + 2;
+        const Color32 inside = a.At(7 + middle, 9 + middle);
+        ExpectNear(inside, b.At(7 + middle, 9 + middle), 2, std::string(c.name) + " middle");
         EXPECT_GT(inside.r, c.minRed) << c.name;
         ExpectNear(a.At(2, 2), Color32(26, 51, 77, 255), 1, std::string(c.name) + " background");
     }
